@@ -138,3 +138,7 @@ inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 
 inline constexpr UINT MAX_PATH = 260;
+
+// Joins a folder and a name wherever the system builds a file path; the file
+// system here separates with a slash where the documented paths show a backslash.
+inline constexpr WCHAR kPathSeparator = u'/';
