@@ -1,5 +1,6 @@
 // The Run key over the system-wide autostart folder: a value NAME is the
 // Desktop Entry NAME.desktop that the desktop session starts at login.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
