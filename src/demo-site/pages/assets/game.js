@@ -79,7 +79,7 @@
   }
 
   function updateHud() {
-    scoreText.textContent = "得分 " + game.score + "   最高 " + Math.max(best(), game.score);
+    scoreText.textContent = "得分 " + game.score + " · 最高 " + Math.max(best(), game.score);
     livesText.textContent = "♥".repeat(game.lives) + "♡".repeat(LIVES - game.lives);
   }
 
@@ -178,13 +178,14 @@
         updateHud();
         if (game.lives <= 0) {
           game.over = true;
+          game.stars = [];
           saveBest(game.score);
           updateHud();
           showBanner("本局结束 · 得分 " + game.score, "按回车再来一局", 0);
+          break;
         }
       }
     }
-    game.flash = Math.max(0, game.flash - dt);
   }
 
   function burst(x, y) {
@@ -236,8 +237,12 @@
   function drawStar(s) {
     ctx.save();
     ctx.translate(s.x * width, s.y);
-    ctx.strokeStyle = "rgba(255, 214, 110, 0.18)";
-    ctx.lineWidth = s.size * 0.25;
+    var trail = ctx.createLinearGradient(0, 0, 0, -s.size * 1.6);
+    trail.addColorStop(0, "rgba(255, 214, 110, 0.35)");
+    trail.addColorStop(1, "rgba(255, 214, 110, 0)");
+    ctx.strokeStyle = trail;
+    ctx.lineWidth = s.size * 0.22;
+    ctx.lineCap = "round";
     ctx.beginPath();
     ctx.moveTo(0, -s.size * 0.2);
     ctx.lineTo(0, -s.size * 1.6);
@@ -262,7 +267,9 @@
     glow.addColorStop(0, "rgba(120, 220, 200, 0.35)");
     glow.addColorStop(1, "rgba(120, 220, 200, 0)");
     ctx.fillStyle = glow;
-    ctx.fillRect(cx - w, y - w * 0.6, w * 2, w * 1.2);
+    ctx.beginPath();
+    ctx.arc(cx, y, w * 0.8, 0, Math.PI * 2);
+    ctx.fill();
     var body = ctx.createLinearGradient(0, y - 6, 0, y + 22);
     body.addColorStop(0, "#bff5e6");
     body.addColorStop(1, "#2f9c86");
@@ -304,6 +311,7 @@
     last = now;
     if (!game.paused && !game.over) update(dt);
     updateSparks(dt);
+    game.flash = Math.max(0, game.flash - dt);
     drawSky(now / 1000);
     for (var i = 0; i < game.stars.length; i++) drawStar(game.stars[i]);
     drawBowl();
