@@ -1,11 +1,11 @@
 // The client's dialog templates and its menu.
+#include "platform/res/builtin_templates.h"
 #include "platform/core/menu_flags.h"
 #include "platform/res/game_title.h"
-#include "platform/res/templates.h"
 
 namespace kavro::res {
 
-void RegisterBuiltinTemplates() {
+void AddBuiltinTemplates(std::map<UINT, DialogTemplate>& dialogs, std::map<UINT, MenuTemplate>& menus) {
   constexpr DWORD kPlaceholderStyle = 0x50020000;  // WS_CHILD | WS_VISIBLE | WS_GROUP
 
   // The launcher's translucent background window.
@@ -18,7 +18,7 @@ void RegisterBuiltinTemplates() {
   background.font_face = u"MS Shell Dlg";
   background.point_size = 8;
   background.weight = 400;
-  RegisterDialogTemplate(1007, background);
+  dialogs[1007] = background;
 
   // The launcher's colour-keyed control dialog.
   DialogTemplate control;
@@ -29,7 +29,7 @@ void RegisterBuiltinTemplates() {
   control.point_size = 9;
   control.weight = 400;
   control.controls.push_back({-1, u"STATIC", u"", kPlaceholderStyle, 0, 43, 177, 17, 15});
-  RegisterDialogTemplate(102, control);
+  dialogs[102] = control;
 
   // The game window.
   DialogTemplate game;
@@ -42,7 +42,7 @@ void RegisterBuiltinTemplates() {
   game.point_size = 8;
   game.weight = 400;
   game.controls.push_back({-1, u"STATIC", u"静态", kPlaceholderStyle, 0, 0, 0, 17, 8});
-  RegisterDialogTemplate(130, game);
+  dialogs[130] = game;
 
   // The game window's settings menu.
   MenuTemplate settings;
@@ -54,7 +54,7 @@ void RegisterBuiltinTemplates() {
                                 {32781, u"开机启动", MF_CHECKED, {}},
                                 {32782, u"清理缓存", 0, {}},
                             }});
-  RegisterMenuTemplate(147, settings);
+  menus[147] = settings;
 }
 
 }  // namespace kavro::res

@@ -3,9 +3,9 @@
 #include <map>
 #include <utility>
 
-namespace kavro::res {
+#include "platform/res/builtin_templates.h"
 
-void RegisterBuiltinTemplates();  // the client's own templates (builtin_templates.cpp)
+namespace kavro::res {
 
 namespace {
 
@@ -14,13 +14,15 @@ struct Registry {
   std::map<UINT, MenuTemplate> menus;
 };
 
+// The built-in templates are added straight into the maps while the registry
+// is being made; going through the Register functions here would re-enter
+// this initialisation.
 Registry& TheRegistry() {
-  static Registry registry;
-  static const bool builtins_registered = [] {
-    RegisterBuiltinTemplates();
-    return true;
+  static Registry registry = [] {
+    Registry r;
+    AddBuiltinTemplates(r.dialogs, r.menus);
+    return r;
   }();
-  (void)builtins_registered;
   return registry;
 }
 

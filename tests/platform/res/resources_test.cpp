@@ -37,6 +37,36 @@ TEST(RawResources, HandlesNeverGivenOutAreRefused) {
   EXPECT_EQ(LoadResource(nullptr, bogus), nullptr);
 }
 
+TEST(RawResources, NamesAndTypesInEveryForm) {
+  const HRSRC bitmap = FindResourceW(nullptr, MAKEINTRESOURCEW(137), RT_BITMAP);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(FindResourceW(AfxGetResourceHandle(), u"#137", RT_BITMAP), bitmap);
+  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(137), u"#2"), bitmap);
+
+  const HRSRC png = FindResourceW(nullptr, MAKEINTRESOURCEW(185), u"PNG");
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(FindResourceW(nullptr, u"#185", u"png"), png) << "type names ignore ASCII case";
+  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(185), u"Png"), png);
+
+  // The right id under the wrong type is not found.
+  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(185), RT_BITMAP), nullptr);
+  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(137), u"PNG"), nullptr);
+  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(128), RT_BITMAP), nullptr);
+}
+
+TEST(RawResources, BitmapBytesStartAtTheInfoHeader) {
+  // The stored .bmp file's 14-byte file header is not part of the resource.
+  const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(148), RT_BITMAP);
+  ASSERT_NE(found, nullptr);
+  const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, found)));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(bytes[0], 40);                                   // biSize
+  EXPECT_EQ(SizeofResource(nullptr, found), 40u + 18 * 56);  // 18 rows of 54 bytes padded to 56
+  EXPECT_EQ(FreeResource(LoadResource(nullptr, found)), FALSE);
+  // Loading again gives the same bytes: nothing is copied or freed.
+  EXPECT_EQ(LockResource(LoadResource(nullptr, found)), bytes);
+}
+
 TEST(RawResources, ModuleHandlesAreNotNull) {
   EXPECT_NE(AfxGetResourceHandle(), nullptr);
   EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle());
