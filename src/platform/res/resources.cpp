@@ -1,6 +1,5 @@
 #include "platform/res/resources.h"
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +44,9 @@ std::string PathComponent(LPCWSTR id) {
     if (value > 0xFFFF) return {};
     return std::to_string(value);
   }
+  // A string name is never an integer one: "137" is not resource 137, and
+  // our table has no names made of digits.
+  if (text.find_first_not_of(u"0123456789") == std::u16string_view::npos) return {};
   std::string out;
   for (char16_t c : text) {
     // Names are compared without ASCII case; anything outside printable ASCII

@@ -18,6 +18,8 @@ TEST(RawResources, MissingResourcesFailCleanly) {
       {"hash without number", u"#", RT_BITMAP},
       {"hash with letters", u"#13x", RT_BITMAP},
       {"hash out of range", u"#99999", RT_BITMAP},
+      {"digits without hash are a string name", u"137", RT_BITMAP},
+      {"type in digits without hash", MAKEINTRESOURCEW(137), u"2"},
       {"name with a path separator", u"../2/137", RT_BITMAP},
       {"string table is not a raw resource", MAKEINTRESOURCEW(1), RT_STRING},
   };
