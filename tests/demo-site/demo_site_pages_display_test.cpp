@@ -66,6 +66,7 @@ TEST_F(DemoSitePages, LoginPageFitsThePanelAndStaysCentredInLargerWindows) {
   const Case cases[] = {
       {"/login.html", kPanelWidth, kPanelHeight},
       {"/login.html?name=%E6%B5%8B%E8%AF%95%E7%8E%A9%E5%AE%B6", kPanelWidth, kPanelHeight},
+      {"/login.html?name=+", kPanelWidth, kPanelHeight},  // the form with its error line
       {"/login.html", 1000, 600},
       {"/login.html?name=%E6%B5%8B%E8%AF%95%E7%8E%A9%E5%AE%B6", 1000, 600},
   };

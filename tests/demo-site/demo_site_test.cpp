@@ -184,7 +184,9 @@ TEST_F(DemoSite, SessionCookieKeepsThePlayerLoggedInUntilLogout) {
   const std::string session = SessionCookie(login);
   ASSERT_FALSE(session.empty());
 
-  const HttpReply back = Fetch({"GET", Url("/login.html"), {{"Cookie", "kavro_session=" + session}}, {}});
+  // Among the browser's other cookies for the site.
+  const HttpReply back =
+      Fetch({"GET", Url("/login.html"), {{"Cookie", "theme=dark; kavro_session=" + session + "; lang=zh"}}, {}});
   EXPECT_TRUE(Contains(back.body, "Alice"));
   EXPECT_FALSE(GameLinks(back.body).empty());
   EXPECT_EQ(back.Header("set-cookie"), "") << "a known session keeps its cookie";
