@@ -20,6 +20,16 @@ Layout MakeLayout(cairo_t* cr, const char* family, bool bold, double pixels, con
   pango_font_description_set_family(font, family);
   pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
+  // A substitute font would silently change the pictures: insist on the family asked for.
+  PangoFont* loaded = pango_context_load_font(context, font);
+  PangoFontDescription* found = loaded ? pango_font_describe(loaded) : nullptr;
+  const bool right_family = found && g_ascii_strcasecmp(pango_font_description_get_family(found), family) == 0;
+  if (found) pango_font_description_free(found);
+  if (loaded) g_object_unref(loaded);
+  if (!right_family) {
+    pango_font_description_free(font);
+    throw std::runtime_error(std::string("font family \"") + family + "\" is not installed");
+  }
   pango_layout_set_font_description(layout.get(), font);
   pango_font_description_free(font);
   pango_layout_set_text(layout.get(), utf8, -1);
