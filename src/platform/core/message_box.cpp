@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/window_state.h"
+
 namespace kavro::platform {
 namespace {
 
@@ -50,7 +52,27 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   using namespace kavro::platform;
   MessageBoxRequest request{owner, text ? text : u"", caption ? caption : u"", type};
   Shown().push_back(request);
-  if (Presenter()) return Presenter()(request);
-  if (Responder()) return Responder()(request);
-  return FirstButton(type);
+  // The box is modal to its owner's top-level window; its loop keeps
+  // dispatching timers and posted messages while the answer is awaited.
+  HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  const bool disable = top && IsWindowEnabled(top);
+  if (disable) EnableWindow(top, FALSE);
+  detail::PushLoopHandler([](MSG& msg) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  });
+  int answer;
+  if (Presenter()) {
+    answer = Presenter()(request);
+  } else if (Responder()) {
+    answer = Responder()(request);
+  } else {
+    answer = FirstButton(type);
+  }
+  detail::PopLoopHandler();
+  if (disable && IsWindow(top)) {
+    EnableWindow(top, TRUE);
+    if (IsWindowVisible(top)) SetActiveWindow(top);
+  }
+  return answer;
 }
