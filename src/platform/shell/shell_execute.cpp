@@ -33,11 +33,20 @@ bool HasScheme(std::string_view text) {
   return true;
 }
 
+ShellExecuteObserver& Observer() {
+  static ShellExecuteObserver observer;
+  return observer;
+}
+
 HINSTANCE Result(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
 
 }  // namespace
 
 UriLauncher SetUriLauncher(UriLauncher launcher) { return std::exchange(Launcher(), std::move(launcher)); }
+
+ShellExecuteObserver SetShellExecuteObserver(ShellExecuteObserver observer) {
+  return std::exchange(Observer(), std::move(observer));
+}
 
 }  // namespace kavro::platform
 
@@ -45,6 +54,7 @@ HINSTANCE ShellExecuteW(HWND /*owner*/, LPCWSTR verb, LPCWSTR file, LPCWSTR /*pa
                         INT /*show*/) {
   using namespace kavro::platform;
   const std::u16string_view verb_text = verb ? std::u16string_view(verb) : std::u16string_view();
+  if (Observer()) Observer()(std::u16string(verb_text), file ? std::u16string(file) : std::u16string());
   if (!verb_text.empty() && verb_text != u"open") return Result(SE_ERR_NOASSOC);
   if (file == nullptr || *file == u'\0') return Result(SE_ERR_FNF);
 

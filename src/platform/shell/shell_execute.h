@@ -30,4 +30,10 @@ using UriLauncher = std::function<bool(const std::string& uri)>;
 // Returns the previous launcher.
 UriLauncher SetUriLauncher(UriLauncher launcher);
 
+// Sees every call before it is carried out (the verb empty for the default
+// one), so that tests can tell which requests were made, including those that
+// do nothing here. Null removes it; returns the previous observer.
+using ShellExecuteObserver = std::function<void(const std::u16string& verb, const std::u16string& file)>;
+ShellExecuteObserver SetShellExecuteObserver(ShellExecuteObserver observer);
+
 }  // namespace kavro::platform
