@@ -38,12 +38,17 @@ void RimLight(cairo_t* cr, int width, const Profile& ridge) {
   cairo_stroke(cr);
 }
 
+constexpr double kPagodaX = 185;
+constexpr double kPineX = 905;
+
 // Sharp peaks: the folded sine gives pointed tops where it turns.
 double Peaks(double x, double scale, double phase) { return 1 - std::fabs(std::sin(x * scale + phase)); }
 
+// Cliffs with flat tops (the fourth power keeps the top level, then falls
+// steeply), where the pagoda and the pine stand.
 double NearRidge(double x) {
-  return 470 - 14 * Peaks(x, 0.05, 0.2) - 290 * std::exp(-std::pow((x - 185) / 75, 2)) -
-         260 * std::exp(-std::pow((x - 905) / 85, 2));
+  return 470 - 14 * Peaks(x, 0.05, 0.2) - 255 * std::exp(-std::pow((x - kPagodaX) / 70, 4)) -
+         225 * std::exp(-std::pow((x - kPineX) / 75, 4));
 }
 
 void PaintSky(cairo_t* cr, int width, int height) {
@@ -278,8 +283,8 @@ void PaintLandscape(cairo_t* cr, int width, int height) {
   FillRidge(cr, width, height, NearRidge, {74, 46, 80}, {34, 22, 46}, 150, 500);
   RimLight(cr, width, NearRidge);
   PaintLake(cr, width, height);
-  PaintPagoda(cr, 185, 192);
-  PaintPine(cr, 905, 318, 0.85);
+  PaintPagoda(cr, kPagodaX, NearRidge(kPagodaX) + 8);
+  PaintPine(cr, kPineX, NearRidge(kPineX) + 60, 0.85);
   PaintMist(cr, width, 560, 50, 0.18);
 }
 
