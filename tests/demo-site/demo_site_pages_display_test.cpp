@@ -57,6 +57,29 @@ TEST_F(DemoSitePages, LoginPagePublishesThePortalAddressesAsMethods) {
   }
 }
 
+TEST_F(DemoSitePages, PlayerLogsInThroughTheFormAndReachesTheGame) {
+  WebPage page(kPanelWidth, kPanelHeight);
+  ASSERT_TRUE(page.Load(Url("/login.html")));
+  ASSERT_TRUE(
+      page.Navigate("document.querySelector('input[name=name]').value = '小明';"
+                    "document.querySelector('input[name=password]').value = 'pw';"
+                    "document.querySelector('form').requestSubmit(), 0"));
+  EXPECT_EQ(page.Eval("document.querySelector('.servers h2 b').textContent"), "小明");
+
+  // The session cookie holds: the login page comes back with the servers.
+  ASSERT_TRUE(page.Load(Url("/login.html")));
+  EXPECT_EQ(page.Eval("document.querySelectorAll('.servers a[href*=\"client=1\"]').length"), "4");
+
+  // Each server link carries both markers; following one opens the game on that server.
+  EXPECT_EQ(page.Eval("Array.from(document.querySelectorAll('.servers li a')).every("
+                      "  a => a.href.includes('server_name=') && a.href.includes('client=1'))"),
+            "true");
+  ASSERT_TRUE(page.Navigate("document.querySelectorAll('.servers li a')[1].click(), 0"));
+  const std::string address = page.Eval("location.href");
+  EXPECT_NE(address.find("client=1&server_name="), std::string::npos) << address;
+  EXPECT_EQ(page.Eval("document.getElementById('server').textContent"), "二区·白虎");
+}
+
 TEST_F(DemoSitePages, LoginPageFitsThePanelAndStaysCentredInLargerWindows) {
   struct Case {
     const char* path;

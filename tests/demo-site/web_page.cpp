@@ -39,6 +39,9 @@ WebPage::WebPage(int width, int height) {
   m_view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
   g_object_unref(context);
   g_object_unref(data);
+  // Xvfb has only a software GL; draw without it.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   m_window = gtk_offscreen_window_new();
   gtk_window_set_default_size(GTK_WINDOW(m_window), width, height);
   gtk_widget_set_size_request(GTK_WIDGET(m_view), width, height);
@@ -49,13 +52,22 @@ WebPage::WebPage(int width, int height) {
 WebPage::~WebPage() { gtk_widget_destroy(m_window); }
 
 bool WebPage::Load(const std::string& url) {
+  return WaitForLoad(
+      [](WebPage* page, const std::string& address) { webkit_web_view_load_uri(page->m_view, address.c_str()); }, url);
+}
+
+bool WebPage::Navigate(const std::string& script) {
+  return WaitForLoad([](WebPage* page, const std::string& code) { page->Eval(code); }, script);
+}
+
+bool WebPage::WaitForLoad(void (*start)(WebPage*, const std::string&), const std::string& what) {
   Waiter waiter;
   const gulong handler =
       g_signal_connect(m_view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
                          if (event == WEBKIT_LOAD_FINISHED) static_cast<Waiter*>(data)->Finish();
                        }),
                        &waiter);
-  webkit_web_view_load_uri(m_view, url.c_str());
+  start(this, what);
   const bool loaded = waiter.Run(kLoadTimeoutMs);
   g_signal_handler_disconnect(m_view, handler);
   return loaded;

@@ -19,6 +19,10 @@ class WebPage {
   // Loads the address and waits until the load has finished.
   bool Load(const std::string& url);
 
+  // Runs a script that starts a navigation (a click, a form submission) and
+  // waits until the new page has loaded.
+  bool Navigate(const std::string& script);
+
   // Runs a script expression and gives its value as a string, or
   // "error: ..." when it threw.
   std::string Eval(const std::string& script);
@@ -34,6 +38,8 @@ class WebPage {
   void Wait(int milliseconds);
 
  private:
+  bool WaitForLoad(void (*start)(WebPage*, const std::string&), const std::string& what);
+
   GtkWidget* m_window;
   WebKitWebView* m_view;
 };
