@@ -3,6 +3,7 @@
 #include "platform/core/dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/message_box.h"
 #include "platform/core/window_state.h"
@@ -164,11 +165,18 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const kavro::res::DialogTemp
   const bool disable_owner = owner && IsWindowEnabled(owner);
   HWND hwnd = CreateDialogIndirectParamW(instance, tmpl, owner, proc, init);
   if (!hwnd) return -1;
-  if (disable_owner) EnableWindow(owner, FALSE);
+  if (disable_owner && !DialogEnded(hwnd)) {
+    EnableWindow(owner, FALSE);
+    Dlg(hwnd)->disabled_owner = owner;
+  }
   if (!DialogEnded(hwnd) && !IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_SHOWNORMAL);
   const int loop = RunModalLoop([hwnd] { return DialogEnded(hwnd); }, hwnd);
   const INT_PTR result = (loop == 0 && IsWindow(hwnd)) ? DialogResult(hwnd) : -1;
-  if (disable_owner) EnableWindow(owner, TRUE);
+  if (DialogState* d = Dlg(hwnd); d && d->disabled_owner) {
+    EnableWindow(std::exchange(d->disabled_owner, nullptr), TRUE);
+  } else if (disable_owner && !IsWindowEnabled(owner)) {
+    EnableWindow(owner, TRUE);
+  }
   if (IsWindow(hwnd)) DestroyWindow(hwnd);
   return result;
 }
@@ -184,6 +192,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   if (!d) return FALSE;
   d->ended = true;
   d->result = result;
+  // The owner comes back first, so that activation passes to it.
+  if (HWND owner = std::exchange(d->disabled_owner, nullptr)) EnableWindow(owner, TRUE);
   ShowWindow(dialog, SW_HIDE);
   return TRUE;
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "platform/core/message_box.h"  // IDOK, IDCANCEL
 #include "platform/core/window.h"
 #include "platform/res/templates.h"
 

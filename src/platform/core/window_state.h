@@ -31,6 +31,7 @@ struct DialogState {
   INT_PTR result = 0;
   HFONT font = nullptr;
   HWND saved_focus = nullptr;
+  HWND disabled_owner = nullptr;  // a modal dialog's owner, enabled again when it ends
   SIZE base_units{6, 13};
 };
 
