@@ -83,16 +83,38 @@ bool IsUsableName(std::u16string_view name) {
          name.find(u'\0') == std::u16string_view::npos && name.size() <= 200;
 }
 
-// The command of a value: a path that exists is one program even with spaces
-// in it (the Run key holds such paths unquoted); anything else is a command
-// line.
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The arguments of a value's command. The Run key holds program paths
+// unquoted, spaces and all, so an unquoted absolute path is one program: the
+// whole text when it names a file (or when no shorter piece of it does),
+// else its longest leading piece that names a file, followed by arguments.
+// Anything else is a command line.
 std::vector<std::string> CommandArguments(std::u16string_view command) {
   const std::string whole = ToUtf8(command);
-  struct stat st {};
-  if (stat(whole.c_str(), &st) == 0) return {whole};
   std::vector<std::string> args;
-  for (const auto& arg : SplitCommandLine(command)) args.push_back(ToUtf8(arg));
-  return args;
+  auto add_split = [&](std::u16string_view line) {
+    for (auto& arg : SplitCommandLine(line)) args.push_back(ToUtf8(arg));
+  };
+  if (whole.empty() || whole.front() != '/') {
+    add_split(command);
+    return args;
+  }
+  if (IsFile(whole)) return {whole};
+  for (std::size_t end = command.rfind(u' '); end != std::u16string_view::npos && end > 0;
+       end = command.rfind(u' ', end - 1)) {
+    const std::string program = ToUtf8(command.substr(0, end));
+    if (IsFile(program)) {
+      args.push_back(program);
+      const auto rest = SplitCommandLine(u"x " + std::u16string(command.substr(end + 1)));
+      for (std::size_t i = 1; i < rest.size(); ++i) args.push_back(ToUtf8(rest[i]));
+      return args;
+    }
+  }
+  return {whole};
 }
 
 // The entry's command as the Run key shows it: a lone program unquoted,

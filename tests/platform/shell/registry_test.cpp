@@ -61,6 +61,33 @@ TEST_F(RunKey, ValueIsAValidAutostartEntryThatReadsBack) {
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 }
 
+TEST_F(RunKey, CommandsBecomeExecArgumentsAsTheyWouldRun) {
+  const struct {
+    std::u16string command;
+    std::vector<std::string> exec;
+    std::u16string read_back;
+  } cases[] = {
+      // An unquoted path, spaces and all, names one program even before it exists.
+      {u"/opt/No Such Dir/kavro", {"/opt/No Such Dir/kavro"}, u"/opt/No Such Dir/kavro"},
+      // The longest leading piece that is a file is the program.
+      {u"/bin/sh -c \"exit 0\"", {"/bin/sh", "-c", "exit 0"}, u"/bin/sh -c \"exit 0\""},
+      {u"\"/opt/a b/run\" --tray", {"/opt/a b/run", "--tray"}, u"\"/opt/a b/run\" --tray"},
+  };
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRun, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  for (const auto& c : cases) {
+    ASSERT_EQ(SetString(key, u"entry", c.command), ERROR_SUCCESS);
+    const auto entry = kavro::platform::DesktopEntry::Parse(ReadText(autostart / "entry.desktop"));
+    ASSERT_TRUE(entry);
+    auto exec = kavro::platform::SplitExec(*entry->String("Exec"));
+    ASSERT_TRUE(exec);
+    for (auto& arg : *exec) arg = kavro::platform::StripFieldCodes(arg);
+    EXPECT_EQ(*exec, c.exec);
+    EXPECT_EQ(QueryString(key, u"entry"), c.read_back);
+  }
+  RegCloseKey(key);
+}
+
 TEST_F(RunKey, DeletingTwiceFailsTheSecondTime) {
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRun, 0, KEY_WRITE, &key), ERROR_SUCCESS);

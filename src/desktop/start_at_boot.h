@@ -1,0 +1,19 @@
+// Starting the client at login: one value under the machine-wide Run key,
+// named after the executable and holding its path, and the process-wide
+// belief whether it is set.
+#pragma once
+
+#include "platform/core/types.h"
+
+// The Run key under HKEY_LOCAL_MACHINE.
+inline constexpr WCHAR kRunKeyPath[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// 1 while the Run value is believed to be set; 0 at process start.
+extern LONG startAtBootEnabled;
+
+// Writes the Run value and tells the user how it went.
+void EnableStartAtBoot();
+// Removes the Run value and tells the user how it went.
+void DisableStartAtBoot();
+// Sets the belief from the Run value, silently, and returns it.
+LONG QueryStartAtBoot();
