@@ -130,14 +130,34 @@ void StretchNearest(Blit& b, const RasterOp& op, Keep keep) {
       return;
     }
     std::vector<int> xs = SampleMap(b.destRect.left, dw, b.srcRect.left, sw, r.left, r.right);
+    // The sampled columns grow with x: those inside the source form one run.
+    auto first = std::lower_bound(xs.begin(), xs.end(), 0);
+    auto last = std::lower_bound(first, xs.end(), b.s.width);
+    int left = r.left + static_cast<int>(first - xs.begin()), right = r.left + static_cast<int>(last - xs.begin());
+    const int* column = xs.data() - r.left;
+    bool fast = op.rop == SRCCOPY && b.d.Is32() && b.s.Is32();
+    int previousSy = -1;
     for (int y = r.top; y < r.bottom; ++y) {
       int sy = b.srcRect.top + static_cast<int>((2 * static_cast<std::int64_t>(y - b.destRect.top) + 1) * sh /
                                                 (2 * static_cast<std::int64_t>(dh)));
       if (sy < 0 || sy >= b.s.height) continue;
-      for (int x = r.left; x < r.right; ++x) {
-        int sx = xs[static_cast<std::size_t>(x - r.left)];
-        if (sx < 0 || sx >= b.s.width) continue;
-        Pixel sp = b.s.Get(sx, sy);
+      if (fast) {
+        std::uint32_t* d = b.d.Row32(y);
+        const std::uint32_t* src = b.s.Row32(sy);
+        if (keep.AlwaysKeeps() && sy == previousSy) {
+          // The same source row as the row above: copy that.
+          std::memcpy(d + left, b.d.Row32(y - 1) + left, static_cast<std::size_t>(right - left) * 4);
+        } else {
+          for (int x = left; x < right; ++x) {
+            Pixel sp = src[column[x]];
+            if (keep(sp)) d[x] = sp;
+          }
+        }
+        previousSy = sy;
+        continue;
+      }
+      for (int x = left; x < right; ++x) {
+        Pixel sp = b.s.Get(column[x], sy);
         if (!keep(sp)) continue;
         b.d.Set(x, y, op(sp, b.d.Get(x, y)));
       }

@@ -1,6 +1,7 @@
 #include "platform/gdi/compose.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/gdi/objects.h"
 
@@ -16,13 +17,41 @@ bool DrawPictureOver(HDC hdc, const platform::PixelBuffer& picture, double x, do
   double sx = origin.x + x, sy = origin.y + y;
   RECT bounds{static_cast<LONG>(std::floor(sx)), static_cast<LONG>(std::floor(sy)),
               static_cast<LONG>(std::ceil(sx + width)), static_cast<LONG>(std::ceil(sy + height))};
-  cairo_surface_t* image = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data())), CAIRO_FORMAT_ARGB32,
-      picture.width, picture.height, picture.width * 4);
-  bool unscaled = width == picture.width && height == picture.height;
   RegionPtr clip = dc->DrawableRegion();
-  DrawWithCairo(target, clip.get(), bounds, [&](cairo_t* cr) {
-    cairo_translate(cr, sx, sy);
+  bool unscaled = width == picture.width && height == picture.height;
+
+  // Bottom-up rows: compose in the memory's own row order, with the picture
+  // flipped instead of the surface. Transformed composition is several times
+  // slower than a plain one, and this is the layered window's every frame.
+  Surface view = target;
+  const platform::PixelBuffer* source = &picture;
+  platform::PixelBuffer flipped;
+  RegionPtr memoryClip;
+  double drawY = sy;
+  if (target.Is32() && target.stride < 0) {
+    view.top = target.Row(target.height - 1);
+    view.stride = -target.stride;
+    flipped = platform::PixelBuffer(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y)
+      std::memcpy(flipped.Row(y), picture.Row(picture.height - 1 - y), static_cast<std::size_t>(picture.width) * 4);
+    source = &flipped;
+    drawY = target.height - (sy + height);
+    memoryClip = RegionPtr(cairo_region_create());
+    for (int i = 0, n = cairo_region_num_rectangles(clip.get()); i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(clip.get(), i, &r);
+      r.y = target.height - (r.y + r.height);
+      cairo_region_union_rectangle(memoryClip.get(), &r);
+    }
+  }
+  RECT drawBounds{bounds.left, static_cast<LONG>(std::floor(drawY)), bounds.right,
+                  static_cast<LONG>(std::ceil(drawY + height))};
+
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(source->pixels.data())), CAIRO_FORMAT_ARGB32,
+      source->width, source->height, source->width * 4);
+  DrawWithCairo(view, memoryClip ? memoryClip.get() : clip.get(), drawBounds, [&](cairo_t* cr) {
+    cairo_translate(cr, sx, drawY);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_scale(cr, width / picture.width, height / picture.height);
     cairo_set_source_surface(cr, image, 0, 0);

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -77,7 +78,7 @@ class Gdiplus_ : public ::testing::Test {
   ULONG_PTR m_token = 0;
 };
 
-HBITMAP ZeroedDib(int w, int h, void** bits) {
+HBITMAP ZeroedDib(int w, int h, void** bits) {  // h < 0: top-down
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = w;
@@ -85,9 +86,9 @@ HBITMAP ZeroedDib(int w, int h, void** bits) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(4 * w * h);
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(4 * w * std::abs(h));
   HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
-  std::memset(*bits, 0, static_cast<std::size_t>(4 * w * h));
+  std::memset(*bits, 0, static_cast<std::size_t>(4 * w * std::abs(h)));
   return dib;
 }
 
@@ -209,6 +210,49 @@ TEST_F(Gdiplus_, DrawImageScalesIntoTheRectangleOverWhatIsThere) {
   EXPECT_EQ(p.At(11, 11), 0xFF0000FFu);
   EXPECT_EQ(p.At(0, 0), Opaque(RGB(255, 255, 255)));  // the transparent corner shows the white beneath
   EXPECT_EQ(p.At(11, 0), 0xFF0000FFu);
+}
+
+TEST_F(Gdiplus_, BottomUpAndTopDownDibsReceiveTheSamePicture) {
+  PixelBuffer picture(5, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) picture.Row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(x * 50 << 8 | y * 120);
+  picture.Row(0)[4] = 0x40400000u;
+  LoadedImage loaded(EncodePng(picture));
+  struct Case {
+    Gdiplus::Rect rect;
+    bool clipped;
+  } cases[] = {{{0, 0, 5, 3}, false}, {{1, 2, 9, 7}, false}, {{-3, -2, 16, 13}, true}};
+  for (const auto& c : cases) {
+    PixelBuffer results[2];
+    for (int order = 0; order < 2; ++order) {
+      void* bits = nullptr;
+      HBITMAP dib = ZeroedDib(10, 9, &bits);
+      if (order == 1) {
+        DeleteObject(dib);
+        dib = ZeroedDib(10, -9, &bits);  // top-down
+      }
+      MemoryDc dc(dib);
+      if (c.clipped) {
+        HRGN clip = CreateRectRgn(2, 1, 7, 6);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+      }
+      EXPECT_EQ(Gdiplus::Graphics(dc).DrawImage(loaded.image, c.rect), Gdiplus::Ok);
+      results[order] = dc.Pixels();
+    }
+    // The same pixels, up to the filter's rounding in one direction or the other.
+    for (std::size_t i = 0; i < results[0].pixels.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>(results[0].pixels[i] >> shift & 0xFF);
+        int b = static_cast<int>(results[1].pixels[i] >> shift & 0xFF);
+        ASSERT_LE(std::abs(a - b), 3) << c.rect.X << "," << c.rect.Y << " pixel " << i;
+        ASSERT_EQ(a == 0, b == 0) << c.rect.X << "," << c.rect.Y << " pixel " << i;
+      }
+    EXPECT_NE(CountDifferent(results[0], RECT{0, 0, 10, 9}, 0), 0);
+    if (c.clipped) {
+      EXPECT_EQ(results[0].At(1, 1), 0u);
+    }
+  }
 }
 
 TEST_F(Gdiplus_, AFailedImageHasNoSizeDrawsNothingAndSaysSo) {
