@@ -31,16 +31,19 @@ HICON CreateIconIndirect(PICONINFO info) {
   kavro::platform::PixelBuffer color, mask;
   if (!kavro::gdi::ReadBitmapPixels(info->hbmColor, color)) return nullptr;
   bool hasMask = kavro::gdi::ReadBitmapPixels(info->hbmMask, mask);
-  bool hasAlpha = false;
-  for (std::uint32_t p : color.pixels) hasAlpha |= (p & kOpaque) != 0;
-  for (int y = 0; y < color.height; ++y)
-    for (int x = 0; x < color.width; ++x) {
-      std::uint32_t& p = color.Row(y)[x];
-      if (hasAlpha) continue;  // a colour bitmap with alpha needs no mask
-      // Without alpha, the mask decides: black mask pixels show the colour.
-      bool shown = !hasMask || !mask.Contains(x, y) || (mask.At(x, y) & 0x00FFFFFFu) == 0;
-      p = shown ? (p | kOpaque) : 0;
-    }
+  // Alpha decides where the colour bitmap's alpha varies; where it is uniform
+  // (GDI drawing leaves every pixel opaque) the mask decides: black mask
+  // pixels show the colour.
+  bool uniform = true;
+  for (std::uint32_t p : color.pixels) uniform &= (p >> 24) == (color.pixels[0] >> 24);
+  if (uniform) {
+    for (int y = 0; y < color.height; ++y)
+      for (int x = 0; x < color.width; ++x) {
+        std::uint32_t& p = color.Row(y)[x];
+        bool shown = !hasMask || !mask.Contains(x, y) || (mask.At(x, y) & 0x00FFFFFFu) == 0;
+        p = shown ? (p | kOpaque) : 0;
+      }
+  }
   return NewIcon(std::move(color));
 }
 

@@ -47,20 +47,10 @@ void DrawWithCairo(const Surface& surface, const cairo_region_t* clip, const REC
          std::min<LONG>(bounds.bottom, surface.height)};
   if (b.left >= b.right || b.top >= b.bottom) return;
 
-  if (surface.Is32()) {
-    // Bottom-up rows: hand cairo the memory in its own (upside-down) order and
-    // flip user space, so that drawing lands in the right rows.
-    bool flipped = surface.stride < 0;
-    BYTE* data = flipped ? surface.Row(surface.height - 1) : surface.top;
-    int stride = static_cast<int>(flipped ? -surface.stride : surface.stride);
-    std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> cs(
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, surface.width, surface.height, stride));
+  if (surface.Is32() && surface.stride > 0) {
+    std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> cs(cairo_image_surface_create_for_data(
+        surface.top, CAIRO_FORMAT_ARGB32, surface.width, surface.height, static_cast<int>(surface.stride)));
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(cs.get()));
-    if (flipped) {
-      cairo_matrix_t m;
-      cairo_matrix_init(&m, 1, 0, 0, -1, 0, surface.height);
-      cairo_set_matrix(cr.get(), &m);
-    }
     cairo_rectangle(cr.get(), b.left, b.top, b.right - b.left, b.bottom - b.top);
     cairo_clip(cr.get());
     ClipTo(cr.get(), clip);
@@ -69,7 +59,8 @@ void DrawWithCairo(const Surface& surface, const cairo_region_t* clip, const REC
     return;
   }
 
-  // 24-bit: draw on a 32-bit copy of the bounds, then write the colours back.
+  // Bottom-up or 24-bit rows: draw on a top-down 32-bit copy of the bounds,
+  // then write it back inside the clip.
   int w = b.right - b.left, h = b.bottom - b.top;
   platform::PixelBuffer copy(w, h);
   for (int y = 0; y < h; ++y)

@@ -58,7 +58,8 @@ struct Surface {
 
 // Runs `draw` with a cairo context whose user space is the surface's
 // coordinates (top-down, whatever the row order in memory), clipped to `clip`.
-// 24-bit surfaces are drawn through a 32-bit copy of `bounds`.
+// Bottom-up and 24-bit surfaces are drawn through a top-down 32-bit copy of
+// `bounds`, so that text and filters see the same pixels in either row order.
 void DrawWithCairo(const Surface& surface, const cairo_region_t* clip, const RECT& bounds,
                    const std::function<void(cairo_t*)>& draw);
 

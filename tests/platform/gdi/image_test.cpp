@@ -375,6 +375,47 @@ TEST(Icon, DrawsSourceOverAtItsOwnOrAGivenSize) {
   DestroyIcon(fromPng);
 }
 
+TEST(Icon, FromColourAndMaskBitmaps) {
+  // A colour bitmap without alpha: the mask decides (black shows the colour).
+  MemoryDc color(2, 1, RGB(0, 0, 255));
+  MemoryDc mask(2, 1, RGB(0, 0, 0));
+  mask.Set(1, 0, RGB(255, 255, 255));
+  ICONINFO info;
+  info.hbmColor = color.bitmap();
+  info.hbmMask = mask.bitmap();
+  HICON icon = CreateIconIndirect(&info);
+  ASSERT_NE(icon, nullptr);
+  MemoryDc dc(2, 1, RGB(255, 0, 0));
+  DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(dc.At(0, 0), Opaque(RGB(0, 0, 255)));
+  EXPECT_EQ(dc.At(1, 0), Opaque(RGB(255, 0, 0)));
+  DestroyIcon(icon);
+  info.hbmColor = nullptr;
+  EXPECT_EQ(CreateIconIndirect(&info), nullptr);
+}
+
+TEST(DibBits, GetDIBitsAndCreateDIBitmapRoundTrip) {
+  MemoryDc source(3, 2);
+  source.Set(0, 0, RGB(1, 2, 3));
+  source.Set(2, 1, RGB(4, 5, 6));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  ASSERT_TRUE(GetDIBits(source, source.bitmap(), 0, 2, nullptr, &info, DIB_RGB_COLORS));
+  EXPECT_EQ(info.bmiHeader.biWidth, 3);
+  EXPECT_EQ(info.bmiHeader.biHeight, 2);
+  info.bmiHeader.biBitCount = 24;  // ask for bottom-up 24-bit rows
+  std::vector<BYTE> rows(12 * 2);
+  EXPECT_EQ(GetDIBits(source, source.bitmap(), 0, 2, rows.data(), &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(rows[12], 3);  // the top row comes second
+  EXPECT_EQ(rows[8], 4);   // blue... of pixel (2, 1), red last
+  HBITMAP copy = CreateDIBitmap(source, &info.bmiHeader, CBM_INIT, rows.data(), &info, DIB_RGB_COLORS);
+  ASSERT_NE(copy, nullptr);
+  PixelBuffer a = source.Pixels(), b;
+  kavro::gdi::ReadBitmapPixels(copy, b);
+  EXPECT_EQ(a.pixels, b.pixels);
+  DeleteObject(copy);
+}
+
 TEST(Resources, BitmapsAndIconsComeFromTheResourceTable) {
   HBITMAP piece = LoadBitmapW(nullptr, MAKEINTRESOURCEW(142));
   ASSERT_NE(piece, nullptr);

@@ -136,3 +136,27 @@ TEST(Text, RefusesBadArguments) {
   EXPECT_TRUE(GetTextExtentPoint32W(dc, u"", 0, &s));
   EXPECT_EQ(s.cx, 0);
 }
+
+TEST(Text, BottomUpAndTopDownSurfacesGetTheSamePixels) {
+  kavro::platform::PixelBuffer results[2];
+  for (int order = 0; order < 2; ++order) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 80;
+    info.bmiHeader.biHeight = order == 0 ? 24 : -24;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    MemoryDc dc(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    dc.Fill(RECT{0, 0, 80, 24}, kBackground);
+    HRGN clip = CreateRectRgn(0, 0, 30, 24);  // cuts through the text
+    SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 3, 2, u"Ag充值", 4);
+    results[order] = dc.Pixels();
+  }
+  EXPECT_EQ(results[0].pixels, results[1].pixels);
+  EXPECT_GT(CountDifferent(results[0], RECT{0, 0, 30, 24}, Opaque(kBackground)), 20);
+  EXPECT_EQ(CountDifferent(results[0], RECT{30, 0, 80, 24}, Opaque(kBackground)), 0);
+}
