@@ -1,0 +1,20 @@
+// Reading the channel tag from the executable's own file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/afx/cstring.h"
+#include "platform/afx/file.h"
+#include "platform/core/types.h"
+
+// Position of the first occurrence of the ten marker bytes that ends before
+// the last byte of `bytes` (a marker in the last ten bytes has no room for its
+// length and is not a tag), or -1. Positions beyond the signed 32-bit range
+// are not reported.
+std::int32_t FindTagMarker(const BYTE* bytes, std::size_t count, const BYTE* marker);
+
+// The tag text of the open file, or empty when it holds no tag. A tag whose
+// length is below four or reaches beyond the end of the file counts as
+// absent. File errors propagate as CFileException.
+CString ReadChannelTag(CFile& file);
