@@ -176,3 +176,9 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int length) {
   dc->Changed(bounds);
   return TRUE;
 }
+
+// fontconfig keeps its configuration and font caches for the life of the
+// process and never frees them; the leak checker of sanitizer builds would
+// report them in every program that draws text. This hook of the checker's
+// runtime names what to leave out of its reports.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
