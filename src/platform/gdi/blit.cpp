@@ -339,15 +339,24 @@ BOOL LineTo(HDC hdc, int x, int y) {
   dc->state.position = POINT{x, y};
   if (!pen || pen->style == PS_NULL) return TRUE;
   // Bresenham, the end point excluded as the platform draws lines.
+  int left = std::min(from.x, x), top = std::min(from.y, y);
+  Blit b;
+  SourceCopy none;
+  if (!Prepare(b, hdc, left, top, std::abs(x - from.x) + 1, std::abs(y - from.y) + 1, nullptr, 0, 0, 0, 0, false, none))
+    return TRUE;
+  Pixel color = PixelFromColor(pen->color);
+  POINT offset = dc->ToSurface(0, 0);
   int dx = std::abs(x - from.x), dy = -std::abs(y - from.y);
   int stepX = from.x < x ? 1 : -1, stepY = from.y < y ? 1 : -1;
   int err = dx + dy;
   int cx = from.x, cy = from.y;
   while (cx != x || cy != y) {
-    Fill(hdc, RECT{cx, cy, cx + 1, cy + 1}, pen->color);
+    int px = cx + offset.x, py = cy + offset.y;
+    if (cairo_region_contains_point(b.clip.get(), px, py)) b.d.Set(px, py, color);
     int e2 = 2 * err;
     if (e2 >= dy) err += dy, cx += stepX;
     if (e2 <= dx) err += dx, cy += stepY;
   }
+  Finish(b);
   return TRUE;
 }

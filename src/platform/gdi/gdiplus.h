@@ -95,6 +95,9 @@ class Image {
  public:
   // Decodes the stream from its current position to its end.
   explicit Image(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
+  static Image* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = FALSE) {
+    return new Image(stream, useEmbeddedColorManagement);
+  }
   virtual ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;

@@ -387,3 +387,43 @@ TEST(BufferDc, ViewportOriginShiftsLogicalCoordinates) {
   EXPECT_EQ(window.At(3, 4), 0xFFFFFFFFu);
   DeleteDC(dc);
 }
+
+TEST(Shapes, RectangleAndLinesUseThePenAndBrush) {
+  MemoryDc dc(8, 8);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  ASSERT_TRUE(Rectangle(dc, 1, 1, 5, 4));
+  PixelBuffer p = dc.Pixels();
+  EXPECT_EQ(p.At(1, 1), Opaque(RGB(255, 0, 0)));
+  EXPECT_EQ(p.At(4, 3), Opaque(RGB(255, 0, 0)));  // right and bottom edges end inside
+  EXPECT_EQ(p.At(2, 2), Opaque(RGB(0, 0, 255)));
+  EXPECT_EQ(p.At(5, 4), Opaque(kWhite));
+
+  struct Case {
+    POINT from, to;
+    std::vector<POINT> drawn;
+  } cases[] = {
+      {{0, 6}, {4, 6}, {{0, 6}, {1, 6}, {2, 6}, {3, 6}}},  // the end point stays undrawn
+      {{7, 0}, {7, 3}, {{7, 0}, {7, 1}, {7, 2}}},
+      {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
+  };
+  for (const auto& c : cases) {
+    MemoryDc line(8, 8);
+    SelectObject(line, pen);
+    MoveToEx(line, c.from.x, c.from.y, nullptr);
+    ASSERT_TRUE(LineTo(line, c.to.x, c.to.y));
+    PixelBuffer l = line.Pixels();
+    EXPECT_EQ(CountDifferent(l, RECT{0, 0, 8, 8}, Opaque(kWhite)), static_cast<int>(c.drawn.size()));
+    for (POINT q : c.drawn) EXPECT_EQ(l.At(q.x, q.y), Opaque(RGB(255, 0, 0))) << q.x << "," << q.y;
+    POINT at;
+    MoveToEx(line, 0, 0, &at);
+    EXPECT_EQ(at, c.to);
+    SelectObject(line, GetStockObject(BLACK_PEN));
+  }
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+}
