@@ -3,6 +3,7 @@
 // HALFTONE mode goes through cairo's bilinear filter.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -176,6 +177,12 @@ struct KeepUnlessKey {
   static bool AlwaysKeeps() { return false; }
 };
 
+// Whether start + size stays an int.
+bool FitsInt(std::int64_t start, std::int64_t size) {
+  std::int64_t end = start + size;
+  return end <= std::numeric_limits<int>::max() && end >= std::numeric_limits<int>::min();
+}
+
 // Sets up a blit; false when a handle is bad or there is nothing to do.
 bool Prepare(Blit& b, HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, bool needsSource,
              SourceCopy& aside) {
@@ -185,6 +192,7 @@ bool Prepare(Blit& b, HDC dest, int x, int y, int w, int h, HDC src, int sx, int
   if (b.d.Empty()) return false;
   b.clip = b.dst->DrawableRegion();
   POINT p = b.dst->ToSurface(x, y);
+  if (!FitsInt(p.x, w) || !FitsInt(p.y, h)) return false;
   b.destRect = RECT{p.x, p.y, p.x + w, p.y + h};
   if (!needsSource) return true;
   DcObject* s = FindDc(src);
@@ -192,17 +200,15 @@ bool Prepare(Blit& b, HDC dest, int x, int y, int w, int h, HDC src, int sx, int
   b.s = s->Target();
   if (b.s.Empty()) return false;
   POINT q = s->ToSurface(sx, sy);
+  if (!FitsInt(q.x, sw) || !FitsInt(q.y, sh)) return false;
   b.srcRect = RECT{q.x, q.y, q.x + sw, q.y + sh};
   if (b.s.Overlaps(b.d)) {
-    // Copy the source rectangle aside (blits within one bitmap, scrolling).
-    aside.pixels = kavro::platform::PixelBuffer(sw, sh);
-    for (int yy = 0; yy < sh; ++yy)
-      for (int xx = 0; xx < sw; ++xx) {
-        int cx = q.x + xx, cy = q.y + yy;
-        if (cx >= 0 && cy >= 0 && cx < b.s.width && cy < b.s.height) aside.pixels.Row(yy)[xx] = b.s.Get(cx, cy);
-      }
+    // A blit within one bitmap (scrolling): read from a copy of the source
+    // surface, whose size bounds the copy whatever rectangle was asked for.
+    aside.pixels = kavro::platform::PixelBuffer(b.s.width, b.s.height);
+    for (int yy = 0; yy < b.s.height; ++yy)
+      for (int xx = 0; xx < b.s.width; ++xx) aside.pixels.Row(yy)[xx] = b.s.Get(xx, yy);
     b.s = aside.View();
-    b.srcRect = RECT{0, 0, sw, sh};
   }
   return true;
 }
@@ -246,7 +252,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     if (!brush || brush->hollow) return TRUE;
     op.pattern = PixelFromColor(brush->color);
   }
-  if (rop == SRCCOPY && b.dst->state.stretchMode == HALFTONE && (width != srcWidth || height != srcHeight))
+  bool sourceInside =
+      b.srcRect.left >= 0 && b.srcRect.top >= 0 && b.srcRect.right <= b.s.width && b.srcRect.bottom <= b.s.height;
+  if (rop == SRCCOPY && b.dst->state.stretchMode == HALFTONE && (width != srcWidth || height != srcHeight) &&
+      sourceInside)
     StretchBilinear(b);
   else
     StretchNearest(b, op, KeepAll{});
@@ -272,10 +281,13 @@ namespace {
 
 // Fills `rect` (logical coordinates) with an opaque colour.
 bool Fill(HDC hdc, const RECT& rect, COLORREF color) {
+  // Far beyond any surface, and small enough that widths do not overflow.
+  constexpr LONG kLimit = 1 << 29;
+  RECT r{std::clamp(rect.left, -kLimit, kLimit), std::clamp(rect.top, -kLimit, kLimit),
+         std::clamp(rect.right, -kLimit, kLimit), std::clamp(rect.bottom, -kLimit, kLimit)};
   Blit b;
   SourceCopy none;
-  if (!Prepare(b, hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, nullptr, 0, 0, 0, 0, false,
-               none))
+  if (!Prepare(b, hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, 0, 0, 0, 0, false, none))
     return false;
   Pixel v = PixelFromColor(color);
   ForEachRect(b.clip.get(), b.destRect, [&](const RECT& r) {

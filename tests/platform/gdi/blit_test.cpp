@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -426,4 +427,27 @@ TEST(Shapes, RectangleAndLinesUseThePenAndBrush) {
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
   DeleteObject(brush);
+}
+
+TEST(StretchBlt, HugeOrNegativeRectanglesAreSafe) {
+  MemoryDc src(4, 4, RGB(0, 0, 255));
+  MemoryDc dst(4, 4);
+  struct Case {
+    int x, y, w, h, sx, sy, sw, sh;
+    BOOL result;
+  } cases[] = {
+      {0, 0, 1 << 30, 1 << 30, 0, 0, 4, 4, TRUE},
+      {0, 0, 4, 4, -(1 << 30), 0, 1 << 30, 1 << 30, TRUE},
+      {-(1 << 30), 0, 1 << 30, 4, 0, 0, 4, 4, TRUE},
+      {0, 0, -4, 4, 0, 0, 4, 4, FALSE},
+      {0, 0, 4, 4, 0, 0, 4, -4, FALSE},
+      {0x7FFFFFF0, 0, 0x7FFFFFF0, 4, 0, 0, 4, 4, FALSE},  // the right edge would overflow
+  };
+  for (int mode : {COLORONCOLOR, HALFTONE}) {
+    SetStretchBltMode(dst, mode);
+    for (const auto& c : cases) {
+      EXPECT_EQ(StretchBlt(dst, c.x, c.y, c.w, c.h, src, c.sx, c.sy, c.sw, c.sh, SRCCOPY), c.result);
+      EXPECT_EQ(StretchBlt(dst, c.x, c.y, c.w, c.h, dst, c.sx, c.sy, c.sw, c.sh, SRCCOPY), c.result);  // within one
+    }
+  }
 }
