@@ -1,0 +1,47 @@
+// No binary the build produced may hold the tag marker as ten contiguous
+// bytes: the client would take that copy for its tag, and a stamped copy of
+// the tool or of a test would carry a false one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/channel_tag_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsBinary(const std::string& head) {
+  return head.rfind(
+             "\x7f"
+             "ELF",
+             0) == 0 ||
+         head.rfind("!<arch>\n", 0) == 0;
+}
+
+}  // namespace
+
+TEST(MarkerAbsence, NoExecutableOrLibraryOfTheBuildHoldsTheMarker) {
+  const TagMarker marker = AssembleTagMarker();
+  std::vector<std::string> holders;
+  int scanned = 0;
+  bool saw_app_library = false;
+  for (const auto& entry :
+       fs::recursive_directory_iterator(KAVRO_BUILD_DIR, fs::directory_options::skip_permission_denied)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!IsBinary(bytes.substr(0, 8))) continue;
+    ++scanned;
+    if (entry.path().filename() == "libkavro_app.a") saw_app_library = true;
+    if (std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) != bytes.end()) {
+      holders.push_back(entry.path().string());
+    }
+  }
+  EXPECT_TRUE(saw_app_library) << "the scan did not reach the build's libraries";
+  EXPECT_GT(scanned, 1);
+  EXPECT_TRUE(holders.empty()) << ::testing::PrintToString(holders);
+}
