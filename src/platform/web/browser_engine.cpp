@@ -88,6 +88,16 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   }
 }
 
+// The engine draws nothing until its first page has painted, so the widget
+// would show the theme's window colour until then. Filling the view black
+// first gives the page's black from the start; the engine's own drawing
+// then covers it.
+gboolean PaintBackground(GtkWidget*, cairo_t* cr, gpointer) {
+  cairo_set_source_rgb(cr, kViewBackgroundRed, kViewBackgroundGreen, kViewBackgroundBlue);
+  cairo_paint(cr);
+  return FALSE;
+}
+
 }  // namespace
 
 BrowserEngine::BrowserEngine() : m_state(std::make_unique<State>()) {
@@ -104,6 +114,7 @@ BrowserEngine::BrowserEngine() : m_state(std::make_unique<State>()) {
   webkit_web_view_set_background_color(m_state->view, &background);
 
   State* state = m_state.get();
+  g_signal_connect(m_state->view, "draw", G_CALLBACK(PaintBackground), nullptr);
   g_signal_connect(m_state->view, "decide-policy", G_CALLBACK(OnDecidePolicy), state);
   g_signal_connect(m_state->view, "load-changed", G_CALLBACK(OnLoadChanged), state);
   g_signal_connect(m_state->view, "create", G_CALLBACK(CreateRelatedWindow), nullptr);

@@ -77,6 +77,9 @@ void PrepareEnvironment() {
     Root() = folder;
     setenv("XDG_DATA_HOME", (Root() + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (Root() + "/cache").c_str(), 1);
+    // Classic scroll bars that take room, so that a shown bar can be seen
+    // from the page (overlay bars take none).
+    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     if (!gtk_init_check(nullptr, nullptr)) {
       std::fputs("no display: run under xvfb-run\n", stderr);
       std::abort();
