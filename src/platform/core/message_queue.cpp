@@ -157,11 +157,14 @@ void HandleWithInnermostLoop(MSG& msg) {
   if (!Q().loops.empty()) {
     const MessageHandler handler = Q().loops.back();
     handler(msg);
-    return;
+  } else if (!Q().filter || !Q().filter(msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
   }
-  if (Q().filter && Q().filter(msg)) return;
-  TranslateMessage(&msg);
-  DispatchMessageW(&msg);
+  // A WM_PAINT that a filter took, or a procedure left unvalidated, would be
+  // generated again and again.
+  if (msg.message == WM_PAINT)
+    if (Window* w = Find(msg.hwnd)) w->update = {};
 }
 
 void KillWindowTimers(HWND hwnd) {
