@@ -113,6 +113,17 @@ void UpdateTracking(HWND target, bool client, POINT pt, std::uint64_t now) {
   }
 }
 
+// The key message for `target` once the key state has been updated.
+MSG KeyMessage(HWND target, int vk, bool down, bool was_down, DWORD time) {
+  const bool sys = I().down[VK_MENU] || vk == VK_F10 || vk == VK_MENU;
+  const UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM lp = 1;
+  if (was_down) lp |= 1L << 30;
+  if (!down) lp |= (1L << 30) | (1L << 31);
+  if (I().down[VK_MENU]) lp |= 1L << 29;
+  return MSG{target, msg, static_cast<WPARAM>(vk), lp, time, S().cursor};
+}
+
 }  // namespace
 
 HitResult HitTestScreen(POINT pt) {
@@ -137,13 +148,7 @@ bool ConvertInput(const InputEvent& event, std::uint64_t now, MSG* out) {
     in.down[vk] = down;
     HWND target = S().focus ? S().focus : S().active;
     if (!target || !IsWindowEnabled(GetAncestor(target, GA_ROOT))) return false;
-    const bool sys = in.down[VK_MENU] || vk == VK_F10 || vk == VK_MENU;
-    const UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM lp = 1;
-    if (was_down) lp |= 1L << 30;
-    if (!down) lp |= (1L << 30) | (1L << 31);
-    if (in.down[VK_MENU]) lp |= 1L << 29;
-    *out = MSG{target, msg, static_cast<WPARAM>(vk), lp, time, S().cursor};
+    *out = KeyMessage(target, vk, down, was_down, time);
     return true;
   }
 
@@ -329,6 +334,18 @@ void InjectKeyUp(int vk) { QueueInput({InputEvent::Kind::kKeyUp, {}, MouseButton
 void InjectKey(int vk) {
   InjectKeyDown(vk);
   InjectKeyUp(vk);
+}
+
+bool OfferKeyToPreTranslation(HWND focus, int vk, bool down) {
+  if (!Find(focus)) return false;
+  vk &= 0xFF;
+  const bool was_down = I().down[vk];
+  I().down[vk] = down;
+  MSG msg = KeyMessage(focus, vk, down, was_down, static_cast<DWORD>(ClockMs()));
+  // The filter is read through its setter, put straight back.
+  const MessageFilter filter = SetMessageFilter(nullptr);
+  SetMessageFilter(filter);
+  return filter && filter(msg);
 }
 
 }  // namespace kavro::platform

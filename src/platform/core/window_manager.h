@@ -101,6 +101,12 @@ void InjectClick(POINT screen);
 void InjectKeyDown(int vk);
 void InjectKeyUp(int vk);
 void InjectKey(int vk);  // down, then up
+// A key typed into a native child widget (the browser view), which must know
+// at once whether to take it: the key state changes as for injected keys, and
+// the key message for `focus` goes straight to the framework's pre-translation
+// chain. True: a handler took it and the widget must not see it. Without the
+// framework's filter nothing takes it.
+bool OfferKeyToPreTranslation(HWND focus, int vk, bool down);
 
 // ---- Framework hooks ----------------------------------------------------------
 
