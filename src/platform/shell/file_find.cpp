@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/utf.h"
 #include "platform/shell/handle_table.h"
@@ -25,7 +28,89 @@ struct DirCloser {
 
 struct Listing {
   std::unique_ptr<DIR, DirCloser> dir;
+  std::string folder;   // as the search named it, UTF-8
   std::string pattern;  // the last part of the search, UTF-8
+
+  // The attributes the listing read for the entry it returned last, handed
+  // to the first attribute query of that entry instead of a second look at
+  // the disk (walks read attributes right after listing an entry). Any change
+  // made through the listing's folder forgets them.
+  std::mutex mutex;
+  std::string last_name;
+  DWORD last_attributes = 0;
+  bool last_valid = false;
+
+  void Remember(const char* name, DWORD attributes) {
+    std::lock_guard lock(mutex);
+    last_name = name;
+    last_attributes = attributes;
+    last_valid = true;
+  }
+  std::optional<DWORD> TakeRemembered(std::string_view name) {
+    std::lock_guard lock(mutex);
+    if (!last_valid || last_name != name) return std::nullopt;
+    last_valid = false;
+    return last_attributes;
+  }
+  void Forget() {
+    std::lock_guard lock(mutex);
+    last_valid = false;
+  }
+};
+
+// Folders being listed. A call on an entry of one of them works relative to
+// the listing's open folder: the name is looked up in the very folder that
+// was listed (a link swapped in for the folder meanwhile is not followed),
+// and the path is not walked again for every entry.
+class ListedFolders {
+ public:
+  void Add(const std::shared_ptr<Listing>& listing) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_listings, [](const auto& weak) { return weak.expired(); });
+    m_listings.push_back(listing);
+  }
+  // The most recent open listing of the folder, kept alive for the caller.
+  std::shared_ptr<Listing> Find(std::string_view folder) {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_listings.rbegin(); it != m_listings.rend(); ++it) {
+      auto listing = it->lock();
+      if (listing && listing->folder == folder) return listing;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<std::weak_ptr<Listing>> m_listings;
+};
+
+ListedFolders& TheListedFolders() {
+  static ListedFolders folders;
+  return folders;
+}
+
+// A path as a folder to work relative to and a name in it: the folder of an
+// open listing when there is one, otherwise the path as it stands.
+class EntryRef {
+ public:
+  explicit EntryRef(LPCWSTR path) : m_path(ToUtf8(path)) {
+    const std::size_t slash = m_path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == m_path.size()) return;
+    m_listing = TheListedFolders().Find(std::string_view(m_path).substr(0, slash));
+    if (m_listing) m_name = slash + 1;
+  }
+  int dir() const { return m_listing ? dirfd(m_listing->dir.get()) : AT_FDCWD; }
+  const char* name() const { return m_path.c_str() + m_name; }
+  Listing* listing() const { return m_listing.get(); }
+  // Before a change to the entry's folder.
+  void Changing() const {
+    if (m_listing) m_listing->Forget();
+  }
+
+ private:
+  std::string m_path;
+  std::size_t m_name = 0;
+  std::shared_ptr<Listing> m_listing;
 };
 
 kavro::platform::HandleTable<Listing>& OpenListings() {
@@ -102,6 +187,7 @@ bool NextEntry(Listing& listing, WIN32_FIND_DATAW& data) {
     if (fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
     data = WIN32_FIND_DATAW{};
     data.dwFileAttributes = AttributesOf(st, S_ISLNK(st.st_mode) && LinkPointsToFolder(dir_fd, entry->d_name));
+    listing.Remember(entry->d_name, data.dwFileAttributes);
     data.ftCreationTime = FileTimeOf(st.st_ctim);
     data.ftLastAccessTime = FileTimeOf(st.st_atim);
     data.ftLastWriteTime = FileTimeOf(st.st_mtim);
@@ -136,6 +222,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : full.substr(0, slash);
   auto listing = std::make_shared<Listing>();
   listing->pattern = slash == std::string::npos ? full : full.substr(slash + 1);
+  listing->folder = folder;
   if (listing->pattern.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
@@ -156,6 +243,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     SetLastError(errno != 0 ? ErrorFromErrno(errno) : ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
+  TheListedFolders().Add(listing);
   return OpenListings().Add<HANDLE>(std::move(listing));
 }
 
@@ -173,13 +261,16 @@ DWORD GetFileAttributesW(LPCWSTR path) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_FILE_ATTRIBUTES;
   }
-  const std::string file = ToUtf8(path);
+  const EntryRef entry(path);
+  if (entry.listing()) {
+    if (const auto remembered = entry.listing()->TakeRemembered(entry.name())) return *remembered;
+  }
   struct stat st {};
-  if (fstatat(AT_FDCWD, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(entry.dir(), entry.name(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     SetLastError(ErrorFromErrno(errno));
     return INVALID_FILE_ATTRIBUTES;
   }
-  return AttributesOf(st, S_ISLNK(st.st_mode) && LinkPointsToFolder(AT_FDCWD, file.c_str()));
+  return AttributesOf(st, S_ISLNK(st.st_mode) && LinkPointsToFolder(entry.dir(), entry.name()));
 }
 
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
@@ -187,7 +278,9 @@ BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
   // The entry is pinned without following a link, and its permissions are
   // changed through that very inode: a link swapped in meanwhile is not
   // followed to another file.
-  const int fd = open(ToUtf8(path).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const EntryRef entry(path);
+  entry.Changing();
+  const int fd = openat(entry.dir(), entry.name(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return FailFromErrno();
   struct stat st {};
   if (fstat(fd, &st) != 0) {
@@ -209,21 +302,24 @@ BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
 BOOL DeleteFileW(LPCWSTR path) {
   if (!path) return Fail(ERROR_INVALID_PARAMETER);
   // unlink never follows a link and refuses a folder (EISDIR).
-  if (unlinkat(AT_FDCWD, ToUtf8(path).c_str(), 0) != 0) return FailFromErrno();
+  const EntryRef entry(path);
+  entry.Changing();
+  if (unlinkat(entry.dir(), entry.name(), 0) != 0) return FailFromErrno();
   return TRUE;
 }
 
 BOOL RemoveDirectoryW(LPCWSTR path) {
   if (!path) return Fail(ERROR_INVALID_PARAMETER);
-  const std::string file = ToUtf8(path);
+  const EntryRef entry(path);
+  entry.Changing();
   struct stat st {};
-  if (fstatat(AT_FDCWD, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return FailFromErrno();
+  if (fstatat(entry.dir(), entry.name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return FailFromErrno();
   if (S_ISLNK(st.st_mode)) {
-    if (unlinkat(AT_FDCWD, file.c_str(), 0) != 0) return FailFromErrno();
+    if (unlinkat(entry.dir(), entry.name(), 0) != 0) return FailFromErrno();
     return TRUE;
   }
   if (!S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY);
   // rmdir does not follow a link that replaced the folder meanwhile: it fails.
-  if (unlinkat(AT_FDCWD, file.c_str(), AT_REMOVEDIR) != 0) return FailFromErrno();
+  if (unlinkat(entry.dir(), entry.name(), AT_REMOVEDIR) != 0) return FailFromErrno();
   return TRUE;
 }

@@ -48,6 +48,8 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
 BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data);
 BOOL FindClose(HANDLE find);
 
+// The attributes of the entry a listing returned last are, when asked for
+// first thing after, those the listing read.
 DWORD GetFileAttributesW(LPCWSTR path);
 // Only FILE_ATTRIBUTE_READONLY has an effect: set, it takes every write
 // permission away; clear, it gives the owner write permission. A link has no

@@ -96,6 +96,19 @@ TEST_F(Files, RemovingALinkLeavesItsTargetAlone) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
 }
 
+TEST_F(Files, AttributesReadDuringAListingNeverHideAChange) {
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW(W(dir / "tree/file.txt").c_str(), &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+  // A change made through the platform while the listing is open is seen.
+  EXPECT_TRUE(SetFileAttributesW(W(dir / "tree/file.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetFileAttributesW(W(dir / "tree/file.txt").c_str()), FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(DeleteFileW(W(dir / "tree/file.txt").c_str()));
+  EXPECT_EQ(GetFileAttributesW(W(dir / "tree/file.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(FindClose(find));
+}
+
 TEST_F(Files, ReadOnlyIsTheOwnersMissingWriteBit) {
   const std::u16string file = W(dir / "tree/file.txt");
   chmod((dir / "tree/file.txt").c_str(), 0444);
