@@ -304,3 +304,60 @@ TEST_F(Timers, KeepFiringInsideANestedMessageBoxWhileTheOwnerIsDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+class Painting : public WindowTest {};
+
+TEST_F(Painting, InvalidWindowsGetTheirFramePaintedThenTheirClientWhenTheQueueIsEmpty) {
+  HWND h = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, {0, 0, 200, 200});
+  PumpMessages();
+  TestWindows::Log().clear();
+  RECT r{10, 10, 20, 20};
+  InvalidateRect(h, &r, FALSE);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(h, &update, FALSE));
+  EXPECT_EQ(update, r);
+  PostMessageW(h, WM_USER, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(TestWindows::Messages(h, {WM_USER, WM_PAINT}), (std::vector<UINT>{WM_USER, WM_PAINT}));
+  EXPECT_FALSE(GetUpdateRect(h, &update, FALSE));
+  TestWindows::Log().clear();
+  MoveWindow(h, 0, 0, 300, 300, TRUE);  // a new size repaints frame and client
+  PumpMessages();
+  EXPECT_EQ(TestWindows::Messages(h, {WM_NCPAINT, WM_PAINT}), (std::vector<UINT>{WM_NCPAINT, WM_PAINT}));
+}
+
+TEST_F(Painting, AProcedureThatNeverValidatesCannotSpinTheLoop) {
+  HWND h = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  TestWindows::Answer() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) { return m == WM_PAINT; };
+  InvalidateRect(h, nullptr, TRUE);
+  PumpMessages();
+  EXPECT_EQ(TestWindows::Of(h, WM_PAINT).size(), 1u);
+}
+
+struct Recorder : WindowObserver {
+  std::vector<std::string> events;
+  void OnWindowCreated(HWND) override { events.push_back("created"); }
+  void OnWindowDestroyed(HWND) override { events.push_back("destroyed"); }
+  void OnWindowRectChanged(HWND, const RECT& r) override {
+    events.push_back("rect " + std::to_string(r.left) + "," + std::to_string(r.top));
+  }
+  void OnWindowShown(HWND, bool visible) override { events.push_back(visible ? "shown" : "hidden"); }
+  void OnPixelsChanged(HWND, const RECT&) override { events.push_back("pixels"); }
+};
+
+TEST_F(Painting, ObserversHearOfWindowsComingMovingShowingAndGoing) {
+  Recorder recorder;
+  AddWindowObserver(&recorder);
+  HWND h = Make(WS_POPUP, {0, 0, 100, 100});
+  ShowWindow(h, SW_SHOW);
+  MoveWindow(h, 5, 6, 100, 100, TRUE);
+  NotifyPixelsChanged(h, {0, 0, 10, 10});
+  DestroyWindow(h);
+  RemoveWindowObserver(&recorder);
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"created", "shown", "rect 5,6", "pixels", "hidden", "destroyed"}));
+}
+
+}  // namespace
