@@ -224,7 +224,6 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
   }
   Window* created = Find(hwnd);
   if (!created) return nullptr;
-  created->created = true;
   {
     const POINT o = PositionOrigin(*created);
     const RECT c = created->client;

@@ -53,7 +53,6 @@ struct Window {
   bool restore_maximized = false;
   bool hidden_with_owner = false;
   std::vector<HWND> children;  // topmost first
-  bool created = false;        // WM_NCCREATE and WM_CREATE went through
   bool destroying = false;
   bool dead = false;
   RECT update{};  // client coordinates
