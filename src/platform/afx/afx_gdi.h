@@ -6,14 +6,17 @@
 #pragma once
 
 #include "platform/afx/cstring.h"
+#include "platform/afx/geometry.h"
+#include "platform/afx/object.h"
 #include "platform/gdi/gdi.h"
 
 class CDC;
 
-class CGdiObject {
+class CGdiObject : public CObject {
+  DECLARE_DYNAMIC(CGdiObject)
  public:
   CGdiObject() = default;
-  virtual ~CGdiObject();
+  ~CGdiObject() override;
   CGdiObject(const CGdiObject&) = delete;
   CGdiObject& operator=(const CGdiObject&) = delete;
 
@@ -40,6 +43,7 @@ class CGdiObject {
 };
 
 class CPen : public CGdiObject {
+  DECLARE_DYNAMIC(CPen)
  public:
   CPen() = default;
   CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
@@ -49,6 +53,7 @@ class CPen : public CGdiObject {
 };
 
 class CBrush : public CGdiObject {
+  DECLARE_DYNAMIC(CBrush)
  public:
   CBrush() = default;
   explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
@@ -59,6 +64,7 @@ class CBrush : public CGdiObject {
 };
 
 class CFont : public CGdiObject {
+  DECLARE_DYNAMIC(CFont)
  public:
   BOOL CreateFontIndirect(const LOGFONTW* font) { return Attach(::CreateFontIndirectW(font)); }
   BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
@@ -74,6 +80,7 @@ class CFont : public CGdiObject {
 };
 
 class CBitmap : public CGdiObject {
+  DECLARE_DYNAMIC(CBitmap)
  public:
   // From the application's resources; false when there is no such bitmap.
   BOOL LoadBitmap(UINT id);
@@ -85,6 +92,7 @@ class CBitmap : public CGdiObject {
 };
 
 class CRgn : public CGdiObject {
+  DECLARE_DYNAMIC(CRgn)
  public:
   BOOL CreateRectRgn(int left, int top, int right, int bottom) {
     return Attach(::CreateRectRgn(left, top, right, bottom));
@@ -107,10 +115,11 @@ class CRgn : public CGdiObject {
   static CRgn* FromHandle(HRGN region);
 };
 
-class CDC {
+class CDC : public CObject {
+  DECLARE_DYNAMIC(CDC)
  public:
   CDC() = default;
-  virtual ~CDC();  // deletes the attached context
+  ~CDC() override;  // deletes the attached context
   CDC(const CDC&) = delete;
   CDC& operator=(const CDC&) = delete;
 
@@ -128,8 +137,8 @@ class CDC {
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
   int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
-  POINT SetViewportOrg(int x, int y);
-  POINT GetViewportOrg() const;
+  CPoint SetViewportOrg(int x, int y);
+  CPoint GetViewportOrg() const;
 
   // Each returns the object of the same kind that was selected before.
   CPen* SelectObject(CPen* pen);
@@ -159,7 +168,7 @@ class CDC {
   void FillSolidRect(int x, int y, int width, int height, COLORREF color);
   BOOL Rectangle(int left, int top, int right, int bottom) { return ::Rectangle(m_hDC, left, top, right, bottom); }
   BOOL Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
-  POINT MoveTo(int x, int y);
+  CPoint MoveTo(int x, int y);
   BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
 
   COLORREF SetTextColor(COLORREF color) { return ::SetTextColor(m_hDC, color); }
@@ -170,8 +179,8 @@ class CDC {
   int GetBkMode() const { return ::GetBkMode(m_hDC); }
   BOOL TextOut(int x, int y, LPCWSTR text, int count) { return ::TextOutW(m_hDC, x, y, text, count); }
   BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
-  SIZE GetTextExtent(LPCWSTR text, int count) const;
-  SIZE GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
+  CSize GetTextExtent(LPCWSTR text, int count) const;
+  CSize GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
 
   int SelectClipRgn(CRgn* region);
   int GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }

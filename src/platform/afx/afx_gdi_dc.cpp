@@ -25,6 +25,8 @@ void DropTemporary(HDC hdc) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CDC, CObject)
+
 CDC::~CDC() {
   if (m_hDC) ::DeleteDC(Detach());
 }
@@ -71,13 +73,13 @@ BOOL CDC::DeleteDC() {
   return ::DeleteDC(Detach());
 }
 
-POINT CDC::SetViewportOrg(int x, int y) {
+CPoint CDC::SetViewportOrg(int x, int y) {
   POINT previous;
   ::SetViewportOrgEx(m_hDC, x, y, &previous);
   return previous;
 }
 
-POINT CDC::GetViewportOrg() const {
+CPoint CDC::GetViewportOrg() const {
   POINT origin;
   ::GetViewportOrgEx(m_hDC, &origin);
   return origin;
@@ -156,13 +158,13 @@ void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color) {
   FillSolidRect(&r, color);
 }
 
-POINT CDC::MoveTo(int x, int y) {
+CPoint CDC::MoveTo(int x, int y) {
   POINT previous;
   ::MoveToEx(m_hDC, x, y, &previous);
   return previous;
 }
 
-SIZE CDC::GetTextExtent(LPCWSTR text, int count) const {
+CSize CDC::GetTextExtent(LPCWSTR text, int count) const {
   SIZE size;
   ::GetTextExtentPoint32W(m_hDC, text, count, &size);
   return size;

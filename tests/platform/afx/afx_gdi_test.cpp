@@ -38,6 +38,20 @@ TEST(AfxGdi, ObjectsOwnTheirHandles) {
   EXPECT_TRUE(::DeleteObject(detached));
 }
 
+TEST(AfxGdi, RunTimeClassesNameTheFrameworkClasses) {
+  // A class derived without a record of its own answers its base's.
+  struct SizedBitmap : CBitmap {
+    BITMAP m_info{};
+  };
+  SizedBitmap bitmap;
+  EXPECT_EQ(bitmap.GetRuntimeClass(), RUNTIME_CLASS(CBitmap));
+  EXPECT_TRUE(bitmap.IsKindOf(RUNTIME_CLASS(CGdiObject)));
+  EXPECT_FALSE(bitmap.IsKindOf(RUNTIME_CLASS(CBrush)));
+  CDC dc;
+  EXPECT_STREQ(dc.GetRuntimeClass()->m_lpszClassName, "CDC");
+  EXPECT_TRUE(dc.IsKindOf(RUNTIME_CLASS(CObject)));
+}
+
 TEST(AfxGdi, BitmapsLoadFromTheApplicationsResources) {
   CBitmap piece;
   ASSERT_TRUE(piece.LoadBitmap(143));
@@ -144,7 +158,7 @@ TEST(AfxGdi, DrawingThroughTheDeviceContextClass) {
   EXPECT_EQ(PixelAt(dc, 5, 5), 0xFFFFFFFFu);
   dc.SelectClipRgn(nullptr);
 
-  SIZE extent = dc.GetTextExtent(CString(u"充值"));
+  CSize extent = dc.GetTextExtent(CString(u"充值"));
   EXPECT_GT(extent.cx, 0);
   EXPECT_TRUE(dc.TextOut(0, 0, CString(u"充值")));
 
