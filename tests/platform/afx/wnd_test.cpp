@@ -273,4 +273,47 @@ TEST_F(Framework, TemporaryWrappersNeverOwnTheirWindow) {
   EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
 }
 
+TEST_F(Framework, CenterWindowCentresOverAVisibleOwnerElseOnTheWorkAreaAndStaysOnIt) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr));
+  struct Case {
+    int owner_show;
+    CRect owner_rect;
+    CRect expected;
+  } cases[] = {
+      {SW_SHOWNORMAL, {100, 100, 500, 400}, {0, 0, 1000, 600}},       // over the owner, pushed onto the work area
+      {SW_SHOWNORMAL, {500, 300, 1500, 900}, {500, 300, 1500, 900}},  // over the owner
+      {SW_MINIMIZE, {500, 300, 1500, 900}, {460, 220, 1460, 820}},    // minimised owner: the work area
+      {SW_HIDE, {0, 0, 10, 10}, {460, 220, 1460, 820}},               // hidden owner: the work area
+  };
+  for (const auto& c : cases) {
+    owner.ShowWindow(SW_SHOWNORMAL);
+    owner.MoveWindow(&c.owner_rect);
+    owner.ShowWindow(c.owner_show);
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, u"", WS_POPUP, 0, 0, 1000, 600, owner.m_hWnd, nullptr));
+    popup.CenterWindow();
+    CRect r;
+    popup.GetWindowRect(&r);
+    EXPECT_EQ(r, c.expected) << c.owner_show;
+  }
+}
+
+TEST_F(Framework, SubclassingADialogItemBindsTheObjectAndKeepsTheControlsBehaviour) {
+  CBaseWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  CreateWindowExW(0, u"BUTTON", u"go", WS_CHILD | WS_VISIBLE, 10, 10, 80, 30, parent.m_hWnd,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(7)), nullptr, nullptr);
+  CImageButton button;
+  ASSERT_TRUE(button.SubclassDlgItem(7, &parent));
+  EXPECT_EQ(parent.GetDlgItem(7), &button);
+  EXPECT_EQ(button.GetButtonStyle() & BS_TYPEMASK, BS_OWNERDRAW) << "PreSubclassWindow ran";
+  Calls().clear();
+  InjectMouseDown({20, 20});
+  InjectMouseUp({20, 20});
+  PumpMessages();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"button 7"}));
+  EXPECT_FALSE(button.SubclassDlgItem(8, &parent)) << "no such item";
+}
+
 }  // namespace
