@@ -79,6 +79,18 @@ TEST_F(StartAtBoot, EnablingTwiceWritesARealAutostartEntryAndSucceedsBothTimes) 
   }
 }
 
+TEST_F(StartAtBoot, AutostartEntryStartsTheClientAsADesktopSessionWould) {
+  if (std::system("command -v gio >/dev/null") != 0) GTEST_SKIP() << "gio tool not installed";
+  // The executable lives under a folder with a space and a dollar sign.
+  UseExecutable(dir / "games/Kavro $Client/kavro.bin");
+  kavro::testing::WriteRecordingProgram(dir, "games/Kavro $Client/kavro.bin", dir / "started");
+  EnableStartAtBoot();
+  ASSERT_EQ(Shown(), std::vector<std::u16string>{kEnabled});
+  // Sessions start autostart entries through the same Desktop Entry loader.
+  ASSERT_EQ(std::system(("gio launch '" + Entry("kavro").string() + "'").c_str()), 0);
+  EXPECT_EQ(kavro::testing::AwaitRecord(dir / "started"), std::vector<std::string>{});
+}
+
 TEST_F(StartAtBoot, DisablingAMissingValueReportsFailureAndKeepsTheFlag) {
   for (const LONG flag : {0, 1}) {
     startAtBootEnabled = flag;
