@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/gdi/compose.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
 
@@ -371,4 +372,24 @@ BOOL LineTo(HDC hdc, int x, int y) {
   }
   Finish(b);
   return TRUE;
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                BLENDFUNCTION blend) {
+  Blit b;
+  SourceCopy aside;
+  if (blend.BlendOp != AC_SRC_OVER ||
+      !Prepare(b, dest, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, true, aside))
+    return FALSE;
+  // The platform refuses a source rectangle outside the source.
+  if (b.srcRect.left < 0 || b.srcRect.top < 0 || b.srcRect.right > b.s.width || b.srcRect.bottom > b.s.height)
+    return FALSE;
+  kavro::platform::PixelBuffer picture(srcWidth, srcHeight);
+  bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+  for (int yy = 0; yy < srcHeight; ++yy)
+    for (int xx = 0; xx < srcWidth; ++xx) {
+      Pixel p = b.s.Get(b.srcRect.left + xx, b.srcRect.top + yy);
+      picture.Row(yy)[xx] = perPixel ? p : (p | kOpaque);
+    }
+  return DrawPictureOver(dest, picture, x, y, width, height, blend.SourceConstantAlpha / 255.0) ? TRUE : FALSE;
 }

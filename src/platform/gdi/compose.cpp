@@ -7,7 +7,8 @@
 
 namespace kavro::gdi::detail {
 
-bool DrawPictureOver(HDC hdc, const platform::PixelBuffer& picture, double x, double y, double width, double height) {
+bool DrawPictureOver(HDC hdc, const platform::PixelBuffer& picture, double x, double y, double width, double height,
+                     double opacity) {
   DcObject* dc = FindDc(hdc);
   if (!dc) return false;
   Surface target = dc->Target();
@@ -59,7 +60,12 @@ bool DrawPictureOver(HDC hdc, const platform::PixelBuffer& picture, double x, do
     cairo_pattern_set_filter(pattern, unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     // Edge pixels repeat outward, so that a scaled picture keeps sharp edges.
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_fill(cr);
+    if (opacity >= 1.0) {
+      cairo_fill(cr);
+    } else {
+      cairo_clip(cr);
+      cairo_paint_with_alpha(cr, opacity);
+    }
   });
   cairo_surface_destroy(image);
   if (dc->OpaqueTarget()) ForceOpaque(target, clip.get(), bounds);

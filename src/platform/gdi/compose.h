@@ -7,8 +7,10 @@
 
 namespace kavro::gdi::detail {
 
-// `dest` is in the context's logical coordinates and may be fractional.
-// False for a bad handle or a context without a surface.
-bool DrawPictureOver(HDC hdc, const platform::PixelBuffer& picture, double x, double y, double width, double height);
+// The rectangle is in the context's logical coordinates and may be
+// fractional; `opacity` scales the picture's alpha. False for a bad handle or
+// a context without a surface.
+bool DrawPictureOver(HDC hdc, const platform::PixelBuffer& picture, double x, double y, double width, double height,
+                     double opacity = 1.0);
 
 }  // namespace kavro::gdi::detail

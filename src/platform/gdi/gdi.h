@@ -42,6 +42,11 @@ int GetStretchBltMode(HDC hdc);
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                     int srcHeight, UINT transparent);
 
+// Source-over composition of premultiplied pixels, scaled bilinearly: with
+// AC_SRC_ALPHA the source's alpha counts, and the constant alpha in any case.
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                BLENDFUNCTION blend);
+
 // Brushes, pens and shapes. Filled pixels are opaque.
 HBRUSH CreateSolidBrush(COLORREF color);
 HPEN CreatePen(int style, int width, COLORREF color);

@@ -228,3 +228,15 @@ struct LOGPEN {
   POINT lopnWidth;
   COLORREF lopnColor = 0;
 };
+
+// Alpha blending (AlphaBlend, layered windows).
+struct BLENDFUNCTION {
+  BYTE BlendOp = 0;
+  BYTE BlendFlags = 0;
+  BYTE SourceConstantAlpha = 255;
+  BYTE AlphaFormat = 0;
+};
+using PBLENDFUNCTION = BLENDFUNCTION*;
+
+inline constexpr BYTE AC_SRC_OVER = 0x00;
+inline constexpr BYTE AC_SRC_ALPHA = 0x01;

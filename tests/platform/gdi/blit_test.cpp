@@ -451,3 +451,29 @@ TEST(StretchBlt, HugeOrNegativeRectanglesAreSafe) {
     }
   }
 }
+
+TEST(AlphaBlend, ComposesWithSourceAndConstantAlpha) {
+  void* bits = nullptr;
+  HBITMAP dib = CreateDib(2, -1, 32, &bits);
+  auto* px = static_cast<std::uint32_t*>(bits);
+  px[0] = 0x80000080u;  // half blue, premultiplied
+  px[1] = 0xFF00FF00u;  // opaque green
+  MemoryDc src(dib);
+  struct Case {
+    BYTE format, constant;
+    std::uint32_t first, second;
+  } cases[] = {
+      {AC_SRC_ALPHA, 255, Opaque(RGB(127, 0, 128)), Opaque(RGB(0, 255, 0))},
+      {AC_SRC_ALPHA, 0, Opaque(RGB(255, 0, 0)), Opaque(RGB(255, 0, 0))},
+      {0, 255, Opaque(RGB(0, 0, 128)), Opaque(RGB(0, 255, 0))},  // alpha ignored: the colour bytes as they are
+  };
+  for (const auto& c : cases) {
+    MemoryDc dst(2, 1, RGB(255, 0, 0));
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, c.constant, c.format};
+    ASSERT_TRUE(AlphaBlend(dst, 0, 0, 2, 1, src, 0, 0, 2, 1, blend));
+    EXPECT_EQ(dst.At(0, 0), c.first) << int(c.format) << " " << int(c.constant);
+    EXPECT_EQ(dst.At(1, 0), c.second);
+  }
+  MemoryDc dst(2, 1);
+  EXPECT_FALSE(AlphaBlend(dst, 0, 0, 2, 1, src, 1, 0, 2, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}));
+}
