@@ -244,8 +244,12 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
-    case WM_ERASEBKGND:
-      return w->cls->background ? TRUE : FALSE;
+    case WM_ERASEBKGND: {
+      const auto& fill = S().paint_hooks.fill;
+      if (!w->cls->background || !wp || !fill) return FALSE;
+      fill(reinterpret_cast<HDC>(wp), RECT{0, 0, Width(w->client), Height(w->client)}, w->cls->background);
+      return TRUE;
+    }
     case WM_SETFONT:
       w->font = reinterpret_cast<HFONT>(wp);
       if (LOWORD(static_cast<DWORD_PTR>(lp))) InvalidateRect(hwnd, nullptr, TRUE);

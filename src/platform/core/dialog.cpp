@@ -289,6 +289,15 @@ LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case DM_SETDEFID:
       return TRUE;
+    case WM_ERASEBKGND: {
+      // Dialogs erase with the brush their WM_CTLCOLORDLG answer gives.
+      HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageW(hwnd, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(hwnd)));
+      const auto& fill = S().paint_hooks.fill;
+      Window* w = Find(hwnd);
+      if (!brush || !wp || !fill || !w) return FALSE;
+      fill(reinterpret_cast<HDC>(wp), RECT{0, 0, Width(w->client), Height(w->client)}, brush);
+      return TRUE;
+    }
     default:
       return DefWindowProcW(hwnd, msg, wp, lp);
   }

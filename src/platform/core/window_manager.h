@@ -120,6 +120,10 @@ void HookNextWindowCreation(std::function<void(HWND)> hook);
 struct PaintHooks {
   std::function<HDC(HWND)> begin;      // validates and returns a client context
   std::function<void(HWND, HDC)> end;  // releases it
+  // Fills a rectangle of a context with a brush: default WM_ERASEBKGND
+  // processing erases with the class brush, and a dialog's with the brush
+  // its WM_CTLCOLORDLG answer names.
+  std::function<void(HDC, const RECT&, HBRUSH)> fill;
 };
 void SetPaintHooks(PaintHooks hooks);
 

@@ -174,3 +174,31 @@ TEST_F(Menus, TemplateMenuCheckMarksAndTrackingPostTheChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Dialogs, ADialogErasesWithTheBrushItsColourMessageNames) {
+  struct Fill {
+    HDC dc;
+    RECT rect;
+    HBRUSH brush;
+  };
+  std::vector<Fill> fills;
+  SetPaintHooks({nullptr, nullptr, [&](HDC dc, const RECT& r, HBRUSH b) { fills.push_back({dc, r, b}); }});
+  HBRUSH key_brush = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(0x5C5C));
+  struct Proc {
+    static INT_PTR Run(HWND, UINT msg, WPARAM, LPARAM) {
+      return msg == WM_CTLCOLORDLG ? static_cast<INT_PTR>(0x5C5C) : FALSE;
+    }
+  };
+  auto t = Template(WS_POPUP | DS_SETFONT, 8, 100, 40);
+  HWND h = CreateDialogIndirectParamW(nullptr, &t, nullptr, &Proc::Run, 0);
+  HDC dc = reinterpret_cast<HDC>(static_cast<UINT_PTR>(0x1234));
+  EXPECT_TRUE(SendMessageW(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].dc, dc);
+  EXPECT_EQ(fills[0].rect, (RECT{0, 0, 150, 65}));
+  EXPECT_EQ(fills[0].brush, key_brush);
+}
+
+}  // namespace
