@@ -19,6 +19,7 @@ namespace {
 
 // Character height in pixels of a font that gives no height.
 constexpr int kDefaultEmPixels = 12;
+constexpr int kMaxEmPixels = 2000;
 // The client's text is Chinese: prefer the simplified Chinese forms of Han glyphs.
 constexpr const char* kTextLanguage = "zh-cn";
 
@@ -59,15 +60,17 @@ FontDescriptionPtr Describe(const LOGFONTW& font) {
       d.get(), static_cast<PangoWeight>(std::clamp<LONG>(font.lfWeight ? font.lfWeight : 400, 100, 1000)));
   pango_font_description_set_style(d.get(), font.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   double em = kDefaultEmPixels;
-  if (font.lfHeight < 0) {
-    em = -static_cast<double>(font.lfHeight);  // character height
-  } else if (font.lfHeight > 0) {
+  // Heights beyond any screen would only make the font engine work for nothing.
+  const double height = std::clamp<double>(font.lfHeight, -kMaxEmPixels, kMaxEmPixels);
+  if (height < 0) {
+    em = -height;  // character height
+  } else if (height > 0) {
     // Cell height: scale the character height so that ascent plus descent fit.
-    pango_font_description_set_absolute_size(d.get(), font.lfHeight * PANGO_SCALE);
+    pango_font_description_set_absolute_size(d.get(), height * PANGO_SCALE);
     PangoFontMetrics* m = pango_context_get_metrics(MeasuringContext(), d.get(), nullptr);
     int cell = pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m);
     pango_font_metrics_unref(m);
-    if (cell > 0) em = static_cast<double>(font.lfHeight) * font.lfHeight * PANGO_SCALE / cell;
+    if (cell > 0) em = height * height * PANGO_SCALE / cell;
   }
   pango_font_description_set_absolute_size(d.get(), std::max(1.0, em) * PANGO_SCALE);
   return d;

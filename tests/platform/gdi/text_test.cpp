@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/gdi/device_context.h"
@@ -129,6 +130,14 @@ TEST(Font, GetObjectReturnsTheLogicalFont) {
 TEST(Text, RefusesBadArguments) {
   MemoryDc dc(10, 10);
   SIZE s;
+  for (LONG height : {std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()}) {
+    HFONT absurd = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"Arial");
+    HGDIOBJ old = SelectObject(dc, absurd);
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, u"a", 1, &s));  // clamped, not overflowed
+    EXPECT_LE(s.cy, 4000);
+    SelectObject(dc, old);
+    DeleteObject(absurd);
+  }
   EXPECT_FALSE(TextOutW(dc, 0, 0, nullptr, 3));
   EXPECT_FALSE(TextOutW(dc, 0, 0, u"abc", -1));
   EXPECT_TRUE(TextOutW(dc, 0, 0, u"", 0));
