@@ -2,6 +2,7 @@
 // modes) and the copies run as plain loops over the clip rectangles; the
 // HALFTONE mode goes through cairo's bilinear filter.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -317,6 +318,9 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   DcObject* dc = FindDc(hdc);
   if (!dc) return FALSE;
+  constexpr int kLimit = 1 << 29;  // beyond any surface; widths cannot overflow
+  left = std::clamp(left, -kLimit, kLimit), right = std::clamp(right, -kLimit, kLimit);
+  top = std::clamp(top, -kLimit, kLimit), bottom = std::clamp(bottom, -kLimit, kLimit);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   BrushObject* brush = FindBrush(dc->state.brush);
@@ -351,22 +355,44 @@ BOOL LineTo(HDC hdc, int x, int y) {
   POINT from = dc->state.position;
   dc->state.position = POINT{x, y};
   if (!pen || pen->style == PS_NULL) return TRUE;
-  // Bresenham, the end point excluded as the platform draws lines.
-  int left = std::min(from.x, x), top = std::min(from.y, y);
+  // Bresenham, the end point excluded as the platform draws lines. Only the
+  // part inside the drawable pixels is walked, so that a line to a far point
+  // costs what its visible part costs.
   Blit b;
   SourceCopy none;
-  if (!Prepare(b, hdc, left, top, std::abs(x - from.x) + 1, std::abs(y - from.y) + 1, nullptr, 0, 0, 0, 0, false, none))
-    return TRUE;
-  Pixel color = PixelFromColor(pen->color);
+  if (!Prepare(b, hdc, 0, 0, 1, 1, nullptr, 0, 0, 0, 0, false, none)) return TRUE;
   POINT offset = dc->ToSurface(0, 0);
-  int dx = std::abs(x - from.x), dy = -std::abs(y - from.y);
-  int stepX = from.x < x ? 1 : -1, stepY = from.y < y ? 1 : -1;
-  int err = dx + dy;
-  int cx = from.x, cy = from.y;
-  while (cx != x || cy != y) {
-    int px = cx + offset.x, py = cy + offset.y;
-    if (cairo_region_contains_point(b.clip.get(), px, py)) b.d.Set(px, py, color);
-    int e2 = 2 * err;
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(b.clip.get(), &e);
+  double x0 = from.x + static_cast<double>(offset.x), y0 = from.y + static_cast<double>(offset.y);
+  double ddx = static_cast<double>(x) - from.x, ddy = static_cast<double>(y) - from.y;
+  double t0 = 0, t1 = 1;
+  auto clipAxis = [&](double start, double delta, double low, double high) {
+    if (delta == 0) return start >= low && start <= high;
+    double a = (low - start) / delta, c = (high - start) / delta;
+    t0 = std::max(t0, std::min(a, c));
+    t1 = std::min(t1, std::max(a, c));
+    return t0 <= t1;
+  };
+  if (!clipAxis(x0, ddx, e.x - 1.0, e.x + e.width + 1.0) || !clipAxis(y0, ddy, e.y - 1.0, e.y + e.height + 1.0))
+    return TRUE;
+  bool endVisible = t1 >= 1;
+  auto at = [](double start, double delta, double t) {
+    return static_cast<std::int64_t>(std::lround(start + delta * t));
+  };
+  std::int64_t cx = at(x0, ddx, t0), cy = at(y0, ddy, t0), ex = at(x0, ddx, t1), ey = at(y0, ddy, t1);
+  std::int64_t dx = std::abs(ex - cx), dy = -std::abs(ey - cy);
+  int stepX = cx < ex ? 1 : -1, stepY = cy < ey ? 1 : -1;
+  std::int64_t err = dx + dy;
+  Pixel color = PixelFromColor(pen->color);
+  b.destRect = RECT{e.x, e.y, e.x + e.width, e.y + e.height};
+  for (;;) {
+    bool last = cx == ex && cy == ey;
+    if (last && endVisible) break;
+    if (cairo_region_contains_point(b.clip.get(), static_cast<int>(cx), static_cast<int>(cy)))
+      b.d.Set(static_cast<int>(cx), static_cast<int>(cy), color);
+    if (last) break;
+    std::int64_t e2 = 2 * err;
     if (e2 >= dy) err += dy, cx += stepX;
     if (e2 <= dx) err += dx, cy += stepY;
   }

@@ -423,6 +423,16 @@ TEST(Shapes, RectangleAndLinesUseThePenAndBrush) {
     EXPECT_EQ(at, c.to);
     SelectObject(line, GetStockObject(BLACK_PEN));
   }
+  // A line from far outside draws only its visible part, and quickly.
+  MemoryDc far(8, 8);
+  SelectObject(far, pen);
+  MoveToEx(far, -2000000000, 3, nullptr);
+  ASSERT_TRUE(LineTo(far, 2000000000, 3));
+  EXPECT_EQ(CountDifferent(far.Pixels(), RECT{0, 0, 8, 8}, Opaque(kWhite)), 8);
+  EXPECT_EQ(far.At(7, 3), Opaque(RGB(255, 0, 0)));
+  EXPECT_TRUE(Rectangle(far, std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max(), 2));
+  SelectObject(far, GetStockObject(BLACK_PEN));
+
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
