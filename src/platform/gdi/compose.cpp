@@ -1,5 +1,6 @@
 #include "platform/gdi/compose.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,8 +17,10 @@ bool DrawPictureOver(HDC hdc, const platform::PixelBuffer& picture, double x, do
   if (picture.pixels.empty() || width <= 0 || height <= 0) return true;
   POINT origin = dc->ToSurface(0, 0);
   double sx = origin.x + x, sy = origin.y + y;
-  RECT bounds{static_cast<LONG>(std::floor(sx)), static_cast<LONG>(std::floor(sy)),
-              static_cast<LONG>(std::ceil(sx + width)), static_cast<LONG>(std::ceil(sy + height))};
+  // Pixel bounds, held to a range far beyond any surface so that they stay ints.
+  auto pixel = [](double v) { return static_cast<LONG>(std::clamp(v, -1e9, 1e9)); };
+  RECT bounds{pixel(std::floor(sx)), pixel(std::floor(sy)), pixel(std::ceil(sx + width)),
+              pixel(std::ceil(sy + height))};
   RegionPtr clip = dc->DrawableRegion();
   bool unscaled = width == picture.width && height == picture.height;
 
@@ -45,8 +48,7 @@ bool DrawPictureOver(HDC hdc, const platform::PixelBuffer& picture, double x, do
       cairo_region_union_rectangle(memoryClip.get(), &r);
     }
   }
-  RECT drawBounds{bounds.left, static_cast<LONG>(std::floor(drawY)), bounds.right,
-                  static_cast<LONG>(std::ceil(drawY + height))};
+  RECT drawBounds{bounds.left, pixel(std::floor(drawY)), bounds.right, pixel(std::ceil(drawY + height))};
 
   cairo_surface_t* image = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(source->pixels.data())), CAIRO_FORMAT_ARGB32,

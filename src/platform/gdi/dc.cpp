@@ -10,6 +10,9 @@ using namespace kavro::gdi::detail;
 
 namespace {
 
+// Largest read: far more than a screen, far less than memory.
+constexpr std::int64_t kMaxReadPixels = std::int64_t{1} << 26;
+
 // The bitmap a fresh memory context holds: one monochrome pixel.
 HBITMAP DefaultBitmap() {
   static const HBITMAP bitmap = [] {
@@ -257,7 +260,10 @@ bool kavro::gdi::ReadPixels(HDC hdc, const RECT& rect, platform::PixelBuffer& ou
   DcObject* dc = FindDc(hdc);
   if (!dc) return false;
   Surface s = dc->Target();
-  out = platform::PixelBuffer(rect.right - rect.left, rect.bottom - rect.top);
+  std::int64_t w = static_cast<std::int64_t>(rect.right) - rect.left,
+               h = static_cast<std::int64_t>(rect.bottom) - rect.top;
+  if (w < 0 || h < 0 || w * h > kMaxReadPixels) return false;
+  out = platform::PixelBuffer(static_cast<int>(w), static_cast<int>(h));
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) {
       int sx = rect.left + x + dc->origin.x, sy = rect.top + y + dc->origin.y;

@@ -360,6 +360,9 @@ TEST(Icon, DrawsSourceOverAtItsOwnOrAGivenSize) {
   EXPECT_EQ(p.At(3, 3), Opaque(RGB(255, 0, 0)));
   ASSERT_TRUE(DrawIconEx(dc, 0, 4, icon, 4, 4, 0, nullptr, DI_NORMAL));
   EXPECT_EQ(dc.At(3, 7), Opaque(RGB(0, 255, 0)));
+  EXPECT_TRUE(DrawIconEx(dc, -(1 << 30), 0, icon, 0x7FFFFFFF, 0x7FFFFFFF, 0, nullptr, DI_NORMAL));  // no overflow
+  PixelBuffer huge;
+  EXPECT_FALSE(kavro::gdi::ReadPixels(dc, RECT{0, 0, 1 << 20, 1 << 20}, huge));
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DestroyIcon(icon));
   EXPECT_FALSE(DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
