@@ -1,0 +1,148 @@
+// Real pointer and keyboard input becomes the window manager's input: the
+// same injection path the headless tests drive, in screen (root) coordinates,
+// so hit testing, capture, double clicks on the window manager's clock, the
+// move and size loops and dialog keys behave as they do headless.
+#include <cmath>
+
+#include "platform/core/window.h"
+#include "platform/gtk/key_map.h"
+#include "platform/gtk/presenter_state.h"
+
+namespace kavro::gtk::detail {
+namespace {
+
+POINT RootPoint(double x_root, double y_root) {
+  return POINT{static_cast<LONG>(std::lround(x_root)), static_cast<LONG>(std::lround(y_root))};
+}
+
+bool ButtonOf(guint button, platform::MouseButton* out) {
+  if (button == GDK_BUTTON_PRIMARY)
+    *out = platform::MouseButton::kLeft;
+  else if (button == GDK_BUTTON_SECONDARY)
+    *out = platform::MouseButton::kRight;
+  else
+    return false;
+  return true;
+}
+
+// Events that an embedded widget got first come up to the window when the
+// widget leaves them; the widget's own handlers reported them already.
+bool OwnEvent(GtkWidget* window, GdkEvent* event) { return gtk_get_event_widget(event) == window; }
+
+// The code of the key as typed without modifiers, so Shift+1 is still '1'.
+int VirtualKeyOf(const GdkEventKey* event) {
+  guint keyval = event->keyval;
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+  guint plain = 0;
+  if (gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, static_cast<GdkModifierType>(0),
+                                          event->group, &plain, nullptr, nullptr, nullptr))
+    keyval = plain;
+  return VirtualKeyFromKeyval(keyval);
+}
+
+void InjectButton(const GdkEventButton* event) {
+  platform::MouseButton button;
+  if (!ButtonOf(event->button, &button)) return;
+  const POINT pt = RootPoint(event->x_root, event->y_root);
+  // Double clicks are the window manager's to find, from the timing of the
+  // presses on its clock; GDK's own double-press events add nothing.
+  if (event->type == GDK_BUTTON_PRESS) platform::InjectMouseDown(pt, button);
+  if (event->type == GDK_BUTTON_RELEASE) platform::InjectMouseUp(pt, button);
+}
+
+gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer) {
+  if (!OwnEvent(widget, reinterpret_cast<GdkEvent*>(event))) return FALSE;
+  platform::InjectMouseMove(RootPoint(event->x_root, event->y_root));
+  return TRUE;
+}
+
+gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer) {
+  if (!OwnEvent(widget, reinterpret_cast<GdkEvent*>(event))) return FALSE;
+  InjectButton(event);
+  if (Presenter* p = Current()) {
+    if (event->type == GDK_BUTTON_PRESS) p->PressedIn(p->MirrorOf(widget));
+    if (event->type == GDK_BUTTON_RELEASE) p->Released();
+  }
+  return TRUE;
+}
+
+gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer) {
+  const bool down = event->type == GDK_KEY_PRESS;
+  const int vk = VirtualKeyOf(event);
+  Presenter* p = Current();
+  if (NativeChild* native = p ? p->NativeHolding(gtk_window_get_focus(GTK_WINDOW(widget))) : nullptr) {
+    // The window manager's pre-translation chain sees the key first; the
+    // widget gets it only when no handler took it.
+    if (vk && platform::OfferKeyToPreTranslation(native->child, vk, down)) return TRUE;
+    return FALSE;
+  }
+  if (vk) {
+    if (down)
+      platform::InjectKeyDown(vk);
+    else
+      platform::InjectKeyUp(vk);
+  }
+  return TRUE;
+}
+
+gboolean OnDelete(GtkWidget* widget, GdkEvent*, gpointer) {
+  // Closing from the desktop is the window's own decision.
+  if (Presenter* p = Current())
+    if (TopLevelWindow* mirror = p->MirrorOf(widget)) PostMessageW(mirror->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  return TRUE;
+}
+
+gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer) {
+  if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
+  Presenter* p = Current();
+  TopLevelWindow* mirror = p ? p->MirrorOf(widget) : nullptr;
+  if (!mirror) return FALSE;
+  const bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  const bool minimised = IsIconic(mirror->hwnd()) != FALSE;
+  // The desktop's task bar minimised or restored the window.
+  if (iconified && !minimised) PostMessageW(mirror->hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  if (!iconified && minimised) PostMessageW(mirror->hwnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  return FALSE;
+}
+
+// Pointer input on an embedded widget reaches the window manager too (its
+// child window is activated and tracked as on any window) and the widget.
+gboolean OnNativeMotion(GtkWidget*, GdkEventMotion* event, gpointer) {
+  platform::InjectMouseMove(RootPoint(event->x_root, event->y_root));
+  return FALSE;
+}
+
+gboolean OnNativeButton(GtkWidget*, GdkEventButton* event, gpointer) {
+  InjectButton(event);
+  return FALSE;
+}
+
+gboolean OnNativeFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
+  const HWND child = static_cast<NativeChild*>(data)->child;
+  if (GetFocus() != child && IsWindow(child)) SetFocus(child);
+  return FALSE;
+}
+
+}  // namespace
+
+void ConnectWindowInput(TopLevelWindow& window) {
+  GtkWidget* w = GTK_WIDGET(window.window());
+  g_signal_connect(w, "motion-notify-event", G_CALLBACK(OnMotion), nullptr);
+  g_signal_connect(w, "button-press-event", G_CALLBACK(OnButton), nullptr);
+  g_signal_connect(w, "button-release-event", G_CALLBACK(OnButton), nullptr);
+  g_signal_connect(w, "key-press-event", G_CALLBACK(OnKey), nullptr);
+  g_signal_connect(w, "key-release-event", G_CALLBACK(OnKey), nullptr);
+  g_signal_connect(w, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(w, "window-state-event", G_CALLBACK(OnWindowState), nullptr);
+}
+
+void ConnectNativeInput(NativeChild& native) {
+  gtk_widget_add_events(
+      native.widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
+  g_signal_connect(native.widget, "motion-notify-event", G_CALLBACK(OnNativeMotion), &native);
+  g_signal_connect(native.widget, "button-press-event", G_CALLBACK(OnNativeButton), &native);
+  g_signal_connect(native.widget, "button-release-event", G_CALLBACK(OnNativeButton), &native);
+  g_signal_connect(native.widget, "focus-in-event", G_CALLBACK(OnNativeFocusIn), &native);
+}
+
+}  // namespace kavro::gtk::detail

@@ -1,0 +1,94 @@
+// Internal: the running presenter. It observes the window manager, mirrors
+// its top-level windows, serves as its event source over the GLib main
+// context, and keeps the native child widgets, pointer grab and focus in step.
+#pragma once
+
+// Before GLib, whose TRUE and FALSE are macros.
+#include "platform/core/types.h"
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/core/window_manager.h"
+#include "platform/gtk/top_level_window.h"
+
+namespace kavro::gtk::detail {
+
+struct NativeChild {
+  HWND child = nullptr;
+  GtkWidget* widget = nullptr;  // referenced while attached
+  TopLevelWindow* host = nullptr;
+  RECT placed{};  // last position and size given to GTK, host coordinates
+  bool shown = false;
+};
+
+class Presenter final : public platform::WindowObserver, public platform::EventSource {
+ public:
+  Presenter();
+  ~Presenter() override;
+
+  // Window manager observer.
+  void OnWindowCreated(HWND hwnd) override;
+  void OnWindowDestroyed(HWND hwnd) override;
+  void OnWindowRectChanged(HWND hwnd, const RECT& window_rect) override;
+  void OnWindowShown(HWND hwnd, bool visible) override;
+  void OnZOrderChanged() override { z_order_dirty_ = true; }
+  void OnPixelsChanged(HWND hwnd, const RECT& changed) override;
+  void OnLayeredChanged(HWND hwnd) override;
+  void OnTextChanged(HWND hwnd) override;
+
+  // Event source: the monotonic clock and one GLib main-context iteration.
+  std::uint64_t NowMs() override;
+  bool WaitForEvent(std::uint64_t next_due_ms) override;
+
+  // Brings the display up to date with the window manager.
+  void Flush();
+
+  TopLevelWindow* Mirror(HWND top_level);  // null when not mirrored
+  TopLevelWindow* MirrorOf(GtkWidget* window);
+  // The native child whose widget holds `widget` (or is it), or null.
+  NativeChild* NativeHolding(GtkWidget* widget);
+
+  bool Attach(HWND child, GtkWidget* widget);
+  void Detach(HWND child);
+
+  // Pointer grab while a press or the window manager's capture lasts; a menu
+  // or dialog of our own needs the pointer itself.
+  void PressedIn(TopLevelWindow* window) { pressed_ = window; }
+  void Released() { pressed_ = nullptr; }
+  void SuspendGrab(bool suspend);
+
+ private:
+  TopLevelWindow* EnsureMirror(HWND top_level);
+  void MarkTopOf(HWND hwnd, const RECT& changed);
+  void SyncNative(NativeChild& native);
+  void SyncZOrder();
+  void SyncActive();
+  void SyncFocus();
+  void SyncGrab();
+
+  std::map<HWND, std::unique_ptr<TopLevelWindow>> windows_;
+  std::map<HWND, NativeChild> natives_;
+  bool z_order_dirty_ = true;
+  HWND focused_active_ = nullptr;
+  HWND synced_focus_ = nullptr;
+  TopLevelWindow* pressed_ = nullptr;
+  GdkSeat* grabbed_ = nullptr;
+  int grab_suspended_ = 0;
+};
+
+Presenter* Current();
+
+// Input handlers of a mirrored window and of an embedded widget.
+void ConnectWindowInput(TopLevelWindow& window);
+void ConnectNativeInput(NativeChild& native);
+
+// Modal UI and the notification area.
+void InstallModalPresenters();
+void RemoveModalPresenters();
+void InstallStatusIcons();
+void RemoveStatusIcons();
+
+}  // namespace kavro::gtk::detail

@@ -1,0 +1,64 @@
+// One top-level window of the window manager as an undecorated RGBA GTK
+// window: placed at its window rectangle, painting its composed pixels, shaped
+// by its visible pixels where it is layered. Changes are marked as they are
+// reported and applied together by Sync, once per turn of the message loop.
+#pragma once
+
+// Before GLib, whose TRUE and FALSE are macros.
+#include "platform/core/types.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/core/pixel_buffer.h"
+#include "platform/core/types.h"
+#include "platform/gtk/window_picture.h"
+
+namespace kavro::gtk {
+
+class TopLevelWindow {
+ public:
+  explicit TopLevelWindow(HWND hwnd);
+  ~TopLevelWindow();
+  TopLevelWindow(const TopLevelWindow&) = delete;
+  TopLevelWindow& operator=(const TopLevelWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  GtkWindow* window() const { return window_; }
+  // The layer native child widgets are placed on, over the window's pixels.
+  GtkFixed* layer() const { return layer_; }
+  // Shown on the display (minimised windows are not).
+  bool shown() const { return shown_; }
+
+  void MarkGeometry() { geometry_dirty_ = true; }
+  void MarkPixels(const RECT& changed);  // window coordinates
+  void MarkAllPixels() { pixels_dirty_ = true, whole_dirty_ = true; }
+  void MarkTitle() { title_dirty_ = true; }
+  void MarkVisibility() { visibility_dirty_ = true; }
+
+  // Applies what changed. `iconify_instead_of_hiding`: a window manager on the
+  // display shows minimised windows in its task bar.
+  void Sync(bool iconify_instead_of_hiding);
+
+ private:
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  void Recompose();
+  void UpdateShapes(const Layering& layering);
+
+  HWND hwnd_;
+  GtkWindow* window_ = nullptr;
+  GtkFixed* layer_ = nullptr;
+  platform::PixelBuffer picture_;
+  cairo_surface_t* surface_ = nullptr;  // over picture_
+  RegionPtr shape_;                     // null: the whole rectangle
+  bool shaped_bounding_ = false;
+  RECT dirty_{};
+  bool geometry_dirty_ = true;
+  bool pixels_dirty_ = true;
+  bool whole_dirty_ = true;
+  bool title_dirty_ = true;
+  bool visibility_dirty_ = true;
+  bool shown_ = false;
+  bool iconified_ = false;
+};
+
+}  // namespace kavro::gtk
