@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -75,6 +76,10 @@ void PrepareEnvironment() {
     char folder[] = "/tmp/kavro-web-test-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
     Root() = folder;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(Root(), ignored);
+    });
     setenv("XDG_DATA_HOME", (Root() + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (Root() + "/cache").c_str(), 1);
     // Classic scroll bars that take room, so that a shown bar can be seen
@@ -102,7 +107,7 @@ std::u16string SiteAddress(std::u16string_view path) {
 }
 
 ShownEngine::ShownEngine(int width, int height, bool on_screen)
-    : m_window((PrepareEnvironment(), on_screen ? gtk_window_new(GTK_WINDOW_TOPLEVEL) : gtk_offscreen_window_new())) {
+    : m_window(on_screen ? gtk_window_new(GTK_WINDOW_TOPLEVEL) : gtk_offscreen_window_new()) {
   gtk_window_set_default_size(GTK_WINDOW(m_window), width, height);
   gtk_widget_set_size_request(m_engine.Widget(), width, height);
   gtk_container_add(GTK_CONTAINER(m_window), m_engine.Widget());

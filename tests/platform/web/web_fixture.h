@@ -59,6 +59,10 @@ class ShownEngine {
   cairo_surface_t* Snapshot();
 
  private:
+  // Before the engine: the profile's folders must be set before it exists.
+  struct Prepared {
+    Prepared() { PrepareEnvironment(); }
+  } m_prepared;
   BrowserEngine m_engine;
   GtkWidget* m_window;
   int m_documents = 0;
