@@ -123,6 +123,7 @@ class Graphics {
  public:
   // Draws into the context's surface (its selected bitmap for a memory context).
   explicit Graphics(HDC hdc);
+  static Graphics* FromHDC(HDC hdc) { return new Graphics(hdc); }
   ~Graphics() = default;
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
