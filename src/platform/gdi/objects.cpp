@@ -95,7 +95,11 @@ RegionPtr DcObject::DrawableRegion() {
 }
 
 POINT DcObject::ToSurface(int x, int y) const {
-  return POINT{x + state.viewportOrg.x + origin.x, y + state.viewportOrg.y + origin.y};
+  // Saturated far outside any surface, so that far coordinates cannot overflow.
+  auto add = [](std::int64_t a, std::int64_t b, std::int64_t c) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(a + b + c, -(1 << 30), 1 << 30));
+  };
+  return POINT{add(x, state.viewportOrg.x, origin.x), add(y, state.viewportOrg.y, origin.y)};
 }
 
 void DcObject::Changed(const RECT& rect) {
