@@ -1,0 +1,37 @@
+// Where the presenter test program puts its windows and what it paints, for
+// the program and for the test that checks the screen.
+#pragma once
+
+#include "platform/core/types.h"
+
+namespace kavro::presenter_test {
+
+inline constexpr POINT kPanelOrigin{300, 200};
+inline constexpr int kPanelWidth = 520;
+inline constexpr int kPanelHeight = 360;
+inline constexpr int kTitleHeight = 44;  // the caption: dragging it moves the panel
+inline constexpr int kCornerRadius = 18;
+inline constexpr RECT kHole{470, 290, 505, 330};  // fully transparent, panel coordinates
+inline constexpr COLORREF kTitleColor = RGB(18, 30, 58);
+
+inline constexpr POINT kControlsOffset{60, 80};
+inline constexpr int kControlsWidth = 400;
+inline constexpr int kControlsHeight = 220;
+inline constexpr COLORREF kKey = RGB(92, 92, 92);
+inline constexpr RECT kCard{0, 0, 400, 140};  // opaque; below it the key colour
+inline constexpr COLORREF kCardFace = RGB(236, 240, 246);
+inline constexpr RECT kPlayButton{24, 90, 174, 124};
+inline constexpr RECT kHelpButton{190, 90, 300, 124};
+
+inline constexpr UINT_PTR kBoxTimer = 7;
+inline constexpr UINT kMenuPlay = 101;
+inline constexpr UINT kMenuSound = 102;
+inline constexpr UINT kMenuUpdate = 103;
+inline constexpr UINT kMenuQuit = 104;
+
+// The panel's gradient at row y (window coordinates) below the title.
+inline constexpr COLORREF PanelColorAt(int y) {
+  return RGB(28 + 20 * y / kPanelHeight, 60 + 90 * y / kPanelHeight, 120 + 60 * y / kPanelHeight);
+}
+
+}  // namespace kavro::presenter_test
