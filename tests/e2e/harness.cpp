@@ -239,7 +239,10 @@ std::optional<Geometry> WaitForGeometry(const XServer& x, unsigned long id, cons
 }
 
 void MoveTo(const XServer& x, Point at) {
-  RunTool(x, {"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)});
+  // Not --sync: it waits for a motion that never comes when the pointer is
+  // there already.
+  RunTool(x, {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y)});
+  std::this_thread::sleep_for(30ms);
 }
 
 void Click(const XServer& x, Point at, int button) {

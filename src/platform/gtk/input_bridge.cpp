@@ -41,6 +41,7 @@ int VirtualKeyOf(const GdkEventKey* event) {
 }
 
 void InjectButton(const GdkEventButton* event) {
+  if (Presenter* p = Current()) p->NoteEvent(reinterpret_cast<const GdkEvent*>(event));
   platform::MouseButton button;
   if (!ButtonOf(event->button, &button)) return;
   const POINT pt = RootPoint(event->x_root, event->y_root);
@@ -70,6 +71,7 @@ gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer) {
   const bool down = event->type == GDK_KEY_PRESS;
   const int vk = VirtualKeyOf(event);
   Presenter* p = Current();
+  if (p) p->NoteEvent(reinterpret_cast<const GdkEvent*>(event));
   if (NativeChild* native = p ? p->NativeHolding(gtk_window_get_focus(GTK_WINDOW(widget))) : nullptr) {
     // The window manager's pre-translation chain sees the key first; the
     // widget gets it only when no handler took it.

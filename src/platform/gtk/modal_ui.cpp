@@ -179,7 +179,7 @@ UINT ShowMenu(const platform::MenuRequest& request) {
   }
   p->SuspendGrab(true);
   gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(GTK_WIDGET(owner)), &at, GDK_GRAVITY_NORTH_WEST,
-                         GDK_GRAVITY_NORTH_WEST, nullptr);
+                         GDK_GRAVITY_NORTH_WEST, p->LastEvent());
   // A menu that could not take the pointer never shows: it is dismissed.
   if (gtk_widget_get_visible(menu)) platform::RunModalLoop([&state] { return state.done; });
   p->SuspendGrab(false);

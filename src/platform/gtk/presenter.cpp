@@ -39,6 +39,7 @@ Presenter::Presenter() = default;
 
 Presenter::~Presenter() {
   SuspendGrab(true);
+  if (last_event_) gdk_event_free(last_event_);
   for (auto& [hwnd, native] : natives_) {
     if (GtkWidget* parent = gtk_widget_get_parent(native.widget))
       gtk_container_remove(GTK_CONTAINER(parent), native.widget);
@@ -241,6 +242,11 @@ void Presenter::SyncGrab() {
     gdk_seat_ungrab(grabbed_);
     grabbed_ = nullptr;
   }
+}
+
+void Presenter::NoteEvent(const GdkEvent* event) {
+  if (last_event_) gdk_event_free(last_event_);
+  last_event_ = gdk_event_copy(event);
 }
 
 void Presenter::SuspendGrab(bool suspend) {

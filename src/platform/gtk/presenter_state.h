@@ -60,6 +60,11 @@ class Presenter final : public platform::WindowObserver, public platform::EventS
   void Released() { pressed_ = nullptr; }
   void SuspendGrab(bool suspend);
 
+  // The last pointer or key event from the display: menus pop up with it as
+  // their trigger (its time and device make their grab).
+  void NoteEvent(const GdkEvent* event);
+  GdkEvent* LastEvent() const { return last_event_; }
+
  private:
   TopLevelWindow* EnsureMirror(HWND top_level);
   void MarkTopOf(HWND hwnd, const RECT& changed);
@@ -77,6 +82,7 @@ class Presenter final : public platform::WindowObserver, public platform::EventS
   TopLevelWindow* pressed_ = nullptr;
   GdkSeat* grabbed_ = nullptr;
   int grab_suspended_ = 0;
+  GdkEvent* last_event_ = nullptr;
 };
 
 Presenter* Current();
