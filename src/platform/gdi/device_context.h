@@ -1,6 +1,11 @@
 // What the window manager and the image code need of device contexts beyond
 // the drawing interface: device contexts over a window's pixel buffer, a hook
 // that learns which pixels changed, and direct reads of a context's pixels.
+//
+// A window DC is CreateDeviceContext(pixels, {0, 0}, visible part); a client DC
+// puts the origin at the client area's offset in the window's pixels and clips
+// to the client area. ReleaseDC ends in ReleaseDeviceContext. A per-pixel-alpha
+// layer is read from the source memory context with ReadPixels.
 #pragma once
 
 #include <filesystem>
