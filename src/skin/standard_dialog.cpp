@@ -70,8 +70,9 @@ HBRUSH CStandardDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void CStandardDialog::OnPaint() {
-  // Nothing to draw: the background is the key colour and the controls paint themselves.
-  ::ValidateRect(m_hWnd, nullptr);
+  // Painting begins (erasing the background in the key colour) and ends;
+  // there is nothing else to draw, the controls paint themselves.
+  CDialog::OnPaint();
 }
 
 void CStandardDialog::OnLButtonDown(UINT nFlags, CPoint point) {

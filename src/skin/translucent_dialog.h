@@ -7,6 +7,7 @@
 
 #include "platform/afx/framework.h"
 #include "platform/gdi/gdiplus.h"
+#include "skin/skin_colors.h"
 #include "skin/standard_dialog.h"
 
 // wParam non-zero: enlarge the picture by 12 pixels on every side, stop
@@ -17,8 +18,9 @@ class CTranslucentDialog : public CDialog {
   DECLARE_DYNAMIC(CTranslucentDialog)
 
  public:
-  // Decodes the background picture (the PNG resource 185) for the layer.
-  CTranslucentDialog(UINT nIDTemplate, CWnd* pParentWnd);
+  // Decodes the background picture (by default the PNG resource 185) for the layer.
+  CTranslucentDialog(UINT nIDTemplate, CWnd* pParentWnd, UINT nImageId = kavro::skin::kBackgroundImageId,
+                     LPCWSTR lpszImageType = kavro::skin::kBackgroundImageType);
   ~CTranslucentDialog() override;
 
   BOOL OnInitDialog() override;
