@@ -120,8 +120,7 @@ gboolean OnNativeButton(GtkWidget*, GdkEventButton* event, gpointer) {
 }
 
 gboolean OnNativeFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
-  const HWND child = static_cast<NativeChild*>(data)->child;
-  if (GetFocus() != child && IsWindow(child)) SetFocus(child);
+  if (Presenter* p = Current()) p->NativeFocused(*static_cast<NativeChild*>(data));
   return FALSE;
 }
 

@@ -224,6 +224,11 @@ void Presenter::SyncFocus() {
     if (NativeHolding(gtk_window_get_focus(mirror->window()))) gtk_window_set_focus(mirror->window(), nullptr);
 }
 
+void Presenter::NativeFocused(NativeChild& native) {
+  if (GetFocus() != native.child && IsWindow(native.child)) SetFocus(native.child);
+  synced_focus_ = GetFocus();
+}
+
 void Presenter::SyncGrab() {
   TopLevelWindow* want = nullptr;
   if (!grab_suspended_) {

@@ -59,6 +59,9 @@ class Presenter final : public platform::WindowObserver, public platform::EventS
   void PressedIn(TopLevelWindow* window) { pressed_ = window; }
   void Released() { pressed_ = nullptr; }
   void SuspendGrab(bool suspend);
+  // GTK moved its focus onto an embedded widget: the window manager's focus
+  // follows, and both agree from here.
+  void NativeFocused(NativeChild& native);
 
   // The last pointer or key event from the display: menus pop up with it as
   // their trigger (its time and device make their grab).
