@@ -2,7 +2,6 @@
 // the event source the loops wait on, and the modal loop.
 #include <algorithm>
 #include <deque>
-#include <limits>
 #include <utility>
 #include <variant>
 
@@ -12,7 +11,6 @@
 namespace kavro::platform::detail {
 namespace {
 
-constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 constexpr UINT kMinTimerMs = 10;
 constexpr int kMaxIdleDepth = 16;
 

@@ -27,11 +27,9 @@ namespace {
 constexpr int kParked = -32000;
 constexpr UINT kStateChange = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 
-POINT Origin(const Window& w) { return PositionOrigin(w); }
-
 void SetToRect(HWND hwnd, const RECT& screen_rect) {
   Window* w = Find(hwnd);
-  const POINT o = Origin(*w);
+  const POINT o = PositionOrigin(*w);
   SetWindowPosInternal(hwnd, nullptr, screen_rect.left - o.x, screen_rect.top - o.y, Width(screen_rect),
                        Height(screen_rect), kStateChange);
 }
