@@ -99,5 +99,7 @@ void InstallModalPresenters();
 void RemoveModalPresenters();
 void InstallStatusIcons();
 void RemoveStatusIcons();
+// The status icon shown for the window's icon `id`, or null.
+GtkStatusIcon* StatusIconFor(HWND hwnd, UINT id);
 
 }  // namespace kavro::gtk::detail

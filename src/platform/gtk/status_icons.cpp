@@ -63,6 +63,11 @@ class StatusIcons final : public shell::NotifyIconPresenter {
     gtk_status_icon_set_visible(entry.icon, TRUE);
   }
 
+  GtkStatusIcon* Find(HWND hwnd, UINT id) const {
+    auto it = icons_.find({hwnd, id});
+    return it == icons_.end() ? nullptr : it->second.icon;
+  }
+
   void OnIconRemoved(HWND hwnd, UINT id) override {
     auto it = icons_.find({hwnd, id});
     if (it == icons_.end()) return;
@@ -109,6 +114,8 @@ void RemoveStatusIcons() {
   shell::SetNotifyIconPresenter(nullptr);
   Icons().reset();
 }
+
+GtkStatusIcon* StatusIconFor(HWND hwnd, UINT id) { return Icons() ? Icons()->Find(hwnd, id) : nullptr; }
 
 }  // namespace kavro::gtk::detail
 

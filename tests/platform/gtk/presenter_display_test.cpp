@@ -1,6 +1,7 @@
 // The presenter in process on a display: native child widgets embedded over
 // their child window, keys typed into them offered to the pre-translation
-// chain first, and the mirror following the window manager.
+// chain first, the mirror following the window manager's show states, and
+// the notification-area icon.
 // Before GLib, whose TRUE and FALSE are macros.
 #include "platform/core/types.h"
 
@@ -11,7 +12,11 @@
 
 #include "platform/core/window.h"
 #include "platform/core/window_manager.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gtk/presenter.h"
+#include "platform/gtk/presenter_state.h"
+#include "platform/shell/notify_icon.h"
 
 namespace {
 
@@ -133,6 +138,93 @@ TEST_F(PresenterDisplay, FocusOnTheWidgetBecomesTheWindowManagersFocus) {
   SetFocus(other);
   EXPECT_TRUE(RunUntil([&] { return gtk_window_get_focus(GTK_WINDOW(gtk_widget_get_toplevel(entry_))) == nullptr; }))
       << "focus moved away from the widget in the window manager";
+}
+
+}  // namespace
+
+namespace {
+
+using kavro::gtk::detail::Current;
+
+TEST_F(PresenterDisplay, MirrorFollowsMinimiseMaximiseAndRestore) {
+  HWND frame = CreateWindowExW(0, u"PresenterDisplay", u"Game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 640, 480,
+                               nullptr, nullptr, nullptr, nullptr);
+  kavro::gtk::TopLevelWindow* mirror = Current()->Mirror(frame);
+  ASSERT_NE(mirror, nullptr);
+  GtkWidget* window = GTK_WIDGET(mirror->window());
+  auto at = [&](RECT r) {
+    return RunUntil([&] {
+      GdkWindow* w = gtk_widget_get_window(window);
+      if (!w || !gtk_widget_get_mapped(window)) return false;
+      int x = 0, y = 0;
+      gdk_window_get_origin(w, &x, &y);
+      return x == r.left && y == r.top && gdk_window_get_width(w) == r.right - r.left &&
+             gdk_window_get_height(w) == r.bottom - r.top;
+    });
+  };
+  EXPECT_TRUE(at({200, 150, 840, 630}));
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(window)), "Game");
+
+  ShowWindow(frame, SW_MAXIMIZE);
+  RECT maximised{};
+  GetWindowRect(frame, &maximised);
+  ASSERT_LT(maximised.left, 0) << "the frame hangs over the screen's edges";
+  EXPECT_TRUE(at(maximised)) << "placed exactly, overhang included";
+
+  ShowWindow(frame, SW_MINIMIZE);
+  EXPECT_TRUE(RunUntil([&] { return !gtk_widget_get_mapped(window); })) << "a minimised window leaves the screen";
+  ShowWindow(frame, SW_RESTORE);
+  EXPECT_TRUE(at(maximised)) << "restored to where it was";
+  DestroyWindow(frame);
+}
+
+TEST_F(PresenterDisplay, StatusIconShowsTheIconAndReportsClicks) {
+  std::vector<MSG> received;
+  platform::SetMessageFilter([&](MSG& msg) {
+    if (msg.message == WM_USER + 9) received.push_back(msg);
+    return false;
+  });
+  platform::PixelBuffer red(16, 16, 0xFFFF0000u);
+  HICON icon = kavro::gdi::CreateIconFromPixels(red);
+  NOTIFYICONDATAW data;
+  data.hWnd = top_;
+  data.uID = 4;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = WM_USER + 9;
+  data.hIcon = icon;
+  std::u16string tip = u"Kavro";
+  std::copy(tip.begin(), tip.end(), data.szTip);
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkStatusIcon* status = kavro::gtk::detail::StatusIconFor(top_, 4);
+  ASSERT_NE(status, nullptr);
+  gchar* text = gtk_status_icon_get_tooltip_text(status);
+  EXPECT_STREQ(text, "Kavro");
+  g_free(text);
+  GdkPixbuf* pixbuf = gtk_status_icon_get_pixbuf(status);
+  ASSERT_NE(pixbuf, nullptr);
+  const guchar* p = gdk_pixbuf_read_pixels(pixbuf);
+  EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{255, 0, 0})) << "the icon's own pixels";
+
+  for (guint button : {1u, 3u}) {
+    GdkEvent* e = gdk_event_new(GDK_BUTTON_RELEASE);
+    e->button.button = button;
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(status, "button-release-event", e, &handled);
+    gdk_event_free(e);
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 2; }));
+  EXPECT_EQ(received[0].hwnd, top_);
+  EXPECT_EQ(received[0].wParam, 4u);
+  EXPECT_EQ(received[0].lParam, 0x0202) << "left button up";
+  EXPECT_EQ(received[1].lParam, 0x0205) << "right button up";
+
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+  EXPECT_EQ(kavro::gtk::detail::StatusIconFor(top_, 4), nullptr);
+  kavro::shell::ResetNotifyIcons();
+  DestroyIcon(icon);
 }
 
 }  // namespace
