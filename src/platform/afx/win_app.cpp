@@ -1,8 +1,11 @@
 #include "platform/afx/win_app.h"
 
+#include <utility>
+
 #include "platform/afx/app_message_box.h"
 #include "platform/core/module_path.h"
 #include "platform/core/window_manager.h"
+#include "platform/res/resources.h"
 
 namespace {
 
@@ -40,16 +43,19 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(LPCWSTR lpszAppName) {
+CWinApp::CWinApp(LPCWSTR lpszAppName) : m_bNamed(lpszAppName != nullptr) {
   m_exeName = ExecutableBaseName();
-  m_appName = lpszAppName ? std::u16string(lpszAppName) : m_exeName;
-  m_pszAppName = m_appName.c_str();
   m_pszExeName = m_exeName.c_str();
-  m_pszProfileName = m_pszAppName;
   TheApp() = this;
-  auto& identity = kavro::afx::CurrentAppIdentity();
-  identity.name = m_appName;
-  identity.owner = &AppBoxOwner;
+  kavro::afx::CurrentAppIdentity().owner = &AppBoxOwner;
+  SetAppName(lpszAppName ? std::u16string(lpszAppName) : m_exeName);
+}
+
+void CWinApp::SetAppName(std::u16string name) {
+  m_appName = std::move(name);
+  m_pszAppName = m_appName.c_str();
+  m_pszProfileName = m_pszAppName;
+  kavro::afx::CurrentAppIdentity().name = m_appName;
 }
 
 CWinApp::~CWinApp() {
@@ -93,6 +99,8 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int show) {
   app->m_cmdLine = command_line ? command_line : u"";
   app->m_lpCmdLine = app->m_cmdLine.data();
   app->m_nCmdShow = show;
+  WCHAR title[256];
+  if (!app->m_bNamed && LoadStringW(instance, AFX_IDS_APP_TITLE, title, 256) > 0) app->SetAppName(title);
   if (!app->InitInstance()) {
     if (CWnd* main = app->m_pMainWnd; main && main->m_hWnd) main->DestroyWindow();
     return app->ExitInstance();

@@ -9,13 +9,16 @@
 #include "platform/afx/wnd.h"
 
 inline constexpr UINT ID_HELP = 0xE146;
+// The string resource that names the application when it has one.
+inline constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
 
 class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
 
  public:
-  // Without a name, the application is named after its executable's file
-  // name without extension.
+  // Without a name, the application is named by its title string resource
+  // (looked up when AfxWinMain starts) or, without one, after its
+  // executable's file name without extension.
   explicit CWinApp(LPCWSTR lpszAppName = nullptr);
   ~CWinApp() override;
   CWinApp(const CWinApp&) = delete;
@@ -48,6 +51,8 @@ class CWinApp : public CCmdTarget {
   std::u16string m_exeName;
   std::u16string m_registryKey;
   std::u16string m_cmdLine;
+  bool m_bNamed = false;  // the constructor was given the name
+  void SetAppName(std::u16string name);
   friend int AfxWinMain(HINSTANCE, HINSTANCE, LPWSTR, int);
 };
 
