@@ -164,6 +164,30 @@ TEST_F(Loops, SizingBordersResizeWithinTheMinimumTrackingSize) {
   }
 }
 
+TEST_F(Loops, SizeCommandsSizeEvenABorderlessPopupFromTheGivenEdge) {
+  struct Case {
+    WPARAM command;
+    POINT from, to;
+    RECT expected;
+  } cases[] = {
+      {SC_SIZE + 8, {499, 399}, {549, 449}, {100, 100, 550, 450}},  // bottom right
+      {SC_SIZE + 4, {100, 100}, {450, 150}, {300, 150, 500, 400}},  // top left, held at 200 wide
+      {SC_SIZE + 3, {300, 100}, {300, 80}, {100, 80, 500, 400}},    // top
+  };
+  for (const auto& c : cases) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, {100, 100, 500, 400});
+    TestWindows::Answer() = [](HWND, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+      if (m == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {200, 100};
+      return false;
+    };
+    InjectMouseMove(c.to);
+    InjectMouseUp(c.to);
+    SendMessageW(h, WM_SYSCOMMAND, c.command, MAKELPARAM(c.from.x, c.from.y));
+    EXPECT_EQ(WindowRect(h), c.expected) << c.command;
+    DestroyWindow(h);
+  }
+}
+
 TEST_F(Loops, SystemCommandMoveStartsAtTheCursorImmediately) {
   HWND h = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
   TestWindows::Answer() = [](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT*) {
