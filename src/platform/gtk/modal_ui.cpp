@@ -93,6 +93,9 @@ int ShowMessageBox(const platform::MessageBoxRequest& request) {
   GtkWidget* dialog = gtk_message_dialog_new(OwnerWindow(request.owner), GTK_DIALOG_MODAL, MessageBoxIcon(request.type),
                                              GTK_BUTTONS_NONE, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), platform::ToUtf8(request.caption).c_str());
+  gtk_window_set_position(GTK_WINDOW(dialog), gtk_window_get_transient_for(GTK_WINDOW(dialog))
+                                                  ? GTK_WIN_POS_CENTER_ON_PARENT
+                                                  : GTK_WIN_POS_CENTER);
   const auto buttons = MessageBoxButtons(request.type);
   for (const BoxButton& b : buttons) gtk_dialog_add_button(GTK_DIALOG(dialog), b.label, b.answer);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), buttons.front().answer);

@@ -35,9 +35,17 @@ bool DisplayHasTaskBar() {
 
 Presenter* Current() { return Instance().get(); }
 
-Presenter::Presenter() = default;
+Presenter::Presenter() {
+  // Shapes depend on whether a compositor blends the windows' alpha.
+  composited_handler_ =
+      g_signal_connect(gdk_screen_get_default(), "composited-changed", G_CALLBACK(+[](GdkScreen*, gpointer data) {
+                         for (auto& [hwnd, mirror] : static_cast<Presenter*>(data)->windows_) mirror->MarkAllPixels();
+                       }),
+                       this);
+}
 
 Presenter::~Presenter() {
+  g_signal_handler_disconnect(gdk_screen_get_default(), composited_handler_);
   SuspendGrab(true);
   if (last_event_) gdk_event_free(last_event_);
   for (auto& [hwnd, native] : natives_) {
@@ -147,9 +155,12 @@ void Presenter::OnTextChanged(HWND hwnd) {
 std::uint64_t Presenter::NowMs() { return static_cast<std::uint64_t>(g_get_monotonic_time() / 1000); }
 
 bool Presenter::WaitForEvent(std::uint64_t next_due_ms) {
+  touched_window_manager_ = false;
   Flush();
   const std::uint64_t now = NowMs();
-  if (next_due_ms <= now) {
+  // Handlers that ran during the flush may have queued messages: the loop
+  // must look at its queue before anything blocks.
+  if (next_due_ms <= now || touched_window_manager_) {
     // Something is due already: let GTK have its turn without waiting.
     g_main_context_iteration(nullptr, FALSE);
     return true;
@@ -225,7 +236,10 @@ void Presenter::SyncFocus() {
 }
 
 void Presenter::NativeFocused(NativeChild& native) {
-  if (GetFocus() != native.child && IsWindow(native.child)) SetFocus(native.child);
+  if (GetFocus() != native.child && IsWindow(native.child)) {
+    SetFocus(native.child);
+    touched_window_manager_ = true;
+  }
   synced_focus_ = GetFocus();
 }
 
@@ -305,7 +319,8 @@ void Shutdown() {
   platform::RemoveWindowObserver(Instance().get());
   platform::SetEventSource(nullptr);
   Instance().reset();
-  while (g_main_context_iteration(nullptr, FALSE)) {
+  // Let the display see the windows go.
+  for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
 }
 

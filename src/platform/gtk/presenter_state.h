@@ -86,6 +86,8 @@ class Presenter final : public platform::WindowObserver, public platform::EventS
   GdkSeat* grabbed_ = nullptr;
   int grab_suspended_ = 0;
   GdkEvent* last_event_ = nullptr;
+  bool touched_window_manager_ = false;
+  gulong composited_handler_ = 0;
 };
 
 Presenter* Current();

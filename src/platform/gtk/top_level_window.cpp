@@ -26,8 +26,11 @@ TopLevelWindow::TopLevelWindow(HWND hwnd) : hwnd_(hwnd) {
   if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(w))) gtk_widget_set_visual(w, rgba);
   gtk_widget_add_events(w, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);
-  // Where the window goes is the window manager's business, not GTK's.
+  // Where the window goes is the window manager's business, not GTK's: the
+  // position is the user's, so desktop window managers keep it.
   gtk_window_set_position(window_, GTK_WIN_POS_NONE);
+  GdkGeometry geometry{};
+  gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_USER_POS);
   layer_ = GTK_FIXED(gtk_fixed_new());
   gtk_container_add(GTK_CONTAINER(w), GTK_WIDGET(layer_));
   gtk_widget_show(GTK_WIDGET(layer_));
@@ -67,7 +70,8 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
     title_dirty_ = false;
   }
   const bool resized = picture_.width != r.right - r.left || picture_.height != r.bottom - r.top;
-  if ((pixels_dirty_ || resized) && !minimised) Recompose();
+  // Hidden windows keep their changes until they show.
+  if ((pixels_dirty_ || resized) && !minimised && visible) Recompose();
 
   if (visibility_dirty_) {
     visibility_dirty_ = false;
@@ -96,8 +100,16 @@ void TopLevelWindow::Recompose() {
   ComposeWindow(hwnd_, picture_);
   const Layering layering = LayeringOf(hwnd_);
   ApplyLayering(picture_, layering);
-  if (!surface_ || picture_.width != old_width || picture_.height != old_height) {
-    if (surface_) cairo_surface_destroy(surface_);
+  if (surface_ && (picture_.width != old_width || picture_.height != old_height)) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+  if (picture_.pixels.empty()) {
+    pixels_dirty_ = whole_dirty_ = false;
+    dirty_ = {};
+    return;  // nothing to show for an empty rectangle
+  }
+  if (!surface_) {
     surface_ =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_.pixels.data()),
                                             CAIRO_FORMAT_ARGB32, picture_.width, picture_.height, picture_.width * 4);
