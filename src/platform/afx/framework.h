@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/afx/afx_gdi.h"
+#include "platform/afx/afx_window_dc.h"
 #include "platform/afx/app_message_box.h"
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/controls.h"

@@ -103,6 +103,10 @@ PendingPaint TakePendingPaint(HWND hwnd) {
 }
 
 void SetPaintHooks(PaintHooks hooks) { S().paint_hooks = std::move(hooks); }
+bool HasPaintHooks() {
+  const PaintHooks& h = S().paint_hooks;
+  return h.begin && h.end && h.fill;
+}
 void HookNextWindowCreation(std::function<void(HWND)> hook) { S().creation_hook = std::move(hook); }
 
 void AddWindowObserver(WindowObserver* observer) {

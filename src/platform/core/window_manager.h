@@ -126,6 +126,9 @@ struct PaintHooks {
   std::function<void(HDC, const RECT&, HBRUSH)> fill;
 };
 void SetPaintHooks(PaintHooks hooks);
+// Whether all three hooks are in place (the drawing layer installs them once
+// per window-manager lifetime, never while one of them runs).
+bool HasPaintHooks();
 
 struct PendingPaint {
   RECT update{};       // client coordinates; empty when nothing is invalid
