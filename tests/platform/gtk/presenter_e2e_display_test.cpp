@@ -170,6 +170,17 @@ TEST_F(PresenterEndToEnd, PopupMenuChoosesWithRealKeysAndDismissesWithEscape) {
   EXPECT_EQ(app_->WaitForLine("MENU").value_or("nothing"), "MENU 0");
 }
 
+TEST_F(PresenterEndToEnd, KeysTypedIntoAnEmbeddedEntryPassPreTranslationFirst) {
+  Click(x_, ControlsPoint(kNameField.left + 20, (kNameField.top + kNameField.bottom) / 2));
+  ASSERT_TRUE(app_->WaitForLine("DOWN name")) << "the press reaches the window manager too";
+  for (const char* key : {"a", "x", "b", "F2"}) Key(x_, key);
+  for (const char* offered : {"OFFER 65", "OFFER 88", "OFFER 66", "OFFER 113"})
+    EXPECT_EQ(app_->WaitForLine("OFFER").value_or("nothing"), offered);
+  EXPECT_EQ(app_->WaitForLine("ENTRY").value_or("nothing"), "ENTRY ab") << "X was taken before the entry saw it";
+  const auto shot = OutputDir("presenter") / "entry.png";
+  Screenshot(x_, shot);
+}
+
 TEST_F(PresenterEndToEnd, WindowsLeaveTheDisplayWithTheProgram) {
   Click(x_, PanelPoint(30, 150));
   ASSERT_TRUE(app_->WaitForLine("DOWN panel"));

@@ -9,6 +9,13 @@
 //   KEY <name> <virtual key>
 //   BOX <answer> TIMERS <WM_TIMER count while the box was open>
 //   MENU <command>
+//   OFFER <virtual key>       (a key typed into the entry, offered first)
+//   ENTRY <text>              (F2 in the entry)
+// Before GLib, whose TRUE and FALSE are macros.
+#include "platform/core/types.h"
+
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,10 +36,12 @@ namespace {
 
 HWND g_panel = nullptr;
 HWND g_controls = nullptr;
+HWND g_name = nullptr;
+GtkWidget* g_entry = nullptr;
 int g_box_timers = 0;
 bool g_box_open = false;
 
-const char* NameOf(HWND hwnd) { return hwnd == g_panel ? "panel" : "controls"; }
+const char* NameOf(HWND hwnd) { return hwnd == g_panel ? "panel" : hwnd == g_name ? "name" : "controls"; }
 
 void Report(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
@@ -199,6 +208,29 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+constexpr WPARAM kReportKey = VK_F1 + 1;  // F2
+
+// The program's pre-translation: it sees keys typed into the entry first.
+bool PreTranslate(MSG& msg) {
+  if (msg.hwnd != g_name || (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP)) return false;
+  const bool down = msg.message == WM_KEYDOWN;
+  if (down) Report("OFFER " + std::to_string(msg.wParam));
+  if (msg.wParam == kReportKey && down) Report(std::string("ENTRY ") + gtk_entry_get_text(GTK_ENTRY(g_entry)));
+  return msg.wParam == 'X' || msg.wParam == kReportKey;
+}
+
+// The player-name field: a GTK entry over a child window of the controls.
+void EmbedNameField() {
+  g_name = CreateWindowExW(0, u"KavroPresenterTest", u"", WS_CHILD | WS_VISIBLE, kNameField.left, kNameField.top,
+                           kNameField.right - kNameField.left, kNameField.bottom - kNameField.top, g_controls, nullptr,
+                           nullptr, nullptr);
+  g_entry = gtk_entry_new();
+  gtk_entry_set_placeholder_text(GTK_ENTRY(g_entry), "Player name");
+  gtk_widget_show(g_entry);
+  kavro::gtk::AttachNativeChild(g_name, g_entry);
+  kavro::platform::SetMessageFilter(&PreTranslate);
+}
+
 int main(int argc, char** argv) {
   if (!kavro::gtk::Initialize(&argc, &argv)) {
     std::fputs("no display\n", stderr);
@@ -220,6 +252,7 @@ int main(int argc, char** argv) {
   SetLayeredWindowAttributes(g_controls, kKey, 0, LWA_COLORKEY);
   PaintPanel();
   PaintControls();
+  EmbedNameField();
   ShowWindow(g_panel, SW_SHOW);
   ShowWindow(g_controls, SW_SHOW);
   ReportRect(g_panel);

@@ -22,6 +22,10 @@ inline constexpr RECT kCard{0, 0, 400, 140};  // opaque; below it the key colour
 inline constexpr COLORREF kCardFace = RGB(236, 240, 246);
 inline constexpr RECT kPlayButton{24, 90, 174, 124};
 inline constexpr RECT kHelpButton{190, 90, 300, 124};
+// A native text entry embedded over a child window of the control panel. The
+// program's pre-translation takes X (so it never reaches the entry) and F2
+// (which reports the entry's text).
+inline constexpr RECT kNameField{200, 8, 388, 44};
 
 inline constexpr UINT_PTR kBoxTimer = 7;
 inline constexpr UINT kMenuPlay = 101;
