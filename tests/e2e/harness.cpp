@@ -20,12 +20,24 @@ extern char** environ;
 namespace kavro::e2e {
 namespace {
 
-// The environment with DISPLAY replaced (or removed for an empty display).
-std::vector<std::string> EnvironmentFor(const std::string& display) {
+// The environment with DISPLAY replaced (or removed for an empty display)
+// and `extra` entries replacing those of the same name.
+std::vector<std::string> EnvironmentFor(const std::string& display, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> added = extra;
+  added.push_back("DISPLAY=" + display);
+  auto replaced = [&](const char* entry) {
+    if (std::strncmp(entry, "WAYLAND_DISPLAY=", 16) == 0) return true;  // X only
+    for (const std::string& a : added) {
+      const std::size_t name = a.find('=') + 1;
+      if (std::strncmp(entry, a.c_str(), name) == 0) return true;
+    }
+    return false;
+  };
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0) env.emplace_back(*e);
-  if (!display.empty()) env.push_back("DISPLAY=" + display);
+    if (!replaced(*e)) env.emplace_back(*e);
+  for (const std::string& a : added)
+    if (a != "DISPLAY=") env.push_back(a);
   return env;
 }
 
@@ -106,13 +118,13 @@ XServer::XServer(int width, int height) : width_(width), height_(height) {
 XServer::~XServer() { Stop(pid_); }
 
 std::unique_ptr<Program> Program::Start(const XServer& x, const std::filesystem::path& program,
-                                        const std::vector<std::string>& args) {
+                                        const std::vector<std::string>& args, const std::vector<std::string>& env) {
   int fds[2];
   if (!x.ok() || pipe(fds) != 0) return nullptr;
   std::unique_ptr<Program> p(new Program);
   std::vector<std::string> argv{program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  p->pid_ = Spawn(argv, EnvironmentFor(x.display()), fds[1]);
+  p->pid_ = Spawn(argv, EnvironmentFor(x.display(), env), fds[1]);
   close(fds[1]);
   p->reader_ = std::thread([raw = p.get(), fd = fds[0]] { raw->ReadOutput(fd); });
   return p;

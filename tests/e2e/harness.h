@@ -56,8 +56,11 @@ class XServer {
 // line in the background. Killed by the destructor if it is still running.
 class Program {
  public:
+  // `env`: "NAME=value" entries added to (or replacing in) the test's own
+  // environment, e.g. XDG folders of a sandbox.
   static std::unique_ptr<Program> Start(const XServer& x, const std::filesystem::path& program,
-                                        const std::vector<std::string>& args = {});
+                                        const std::vector<std::string>& args = {},
+                                        const std::vector<std::string>& env = {});
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
