@@ -70,9 +70,9 @@ HBRUSH CStandardDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void CStandardDialog::OnPaint() {
-  // Painting begins (erasing the background in the key colour) and ends;
-  // there is nothing else to draw, the controls paint themselves.
-  CDialog::OnPaint();
+  // Beginning to paint erases the background in the key colour; there is
+  // nothing else to draw, the controls paint themselves.
+  CPaintDC dc(this);
 }
 
 void CStandardDialog::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -74,6 +74,17 @@ TEST_F(StandardDialogTest, BecomesLayeredWithItsKeyColour) {
             reinterpret_cast<LRESULT>(static_cast<HBRUSH>(m_dialog->m_brBack)));
 }
 
+TEST_F(StandardDialogTest, KeyColouredPixelsShowWhatIsBeneath) {
+  Open();
+  PumpMessages();  // the first paint erases the background
+  const platform::PixelBuffer& pixels = *platform::WindowPixels(*m_dialog);
+  for (std::uint32_t pixel : pixels.pixels) ASSERT_EQ(pixel & 0x00FFFFFFu, 0x5C5C5Cu);
+  EXPECT_EQ(WindowFromPoint({300, 250}), m_parent);  // the background passes the pointer on
+  // One unit off the key in blue is an ordinary, opaque pixel.
+  platform::WindowPixels(*m_dialog)->Row(150)[200] = 0xFF5C5C5Du;
+  EXPECT_EQ(WindowFromPoint({300, 250}), m_dialog->m_hWnd);
+}
+
 struct HitCase {
   const char* name;
   int dx, dy;  // from the window's top-left corner; negative: from the right or bottom edge
