@@ -4,6 +4,9 @@
 // until its answer has come or a bound has passed: a page that never answers
 // cannot freeze the client.
 //
+// Everything pending runs during the wait, the engine's own reports
+// included: a hook may be called from inside another hook's synchronous call.
+//
 // By default events are run by iterating GLib's default main context. A
 // presenter that runs its own message loop re-points the wait with
 // SetWaitPump so that window messages keep flowing during the wait too.
