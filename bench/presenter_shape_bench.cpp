@@ -1,7 +1,7 @@
-// What mirroring a launcher-sized window (1065 x 655) costs each time its
-// pixels change: composing the picture with layering applied, and building
-// the shape region from runs of visible pixels, for a soft-edged per-pixel
-// alpha picture with a hole and for a colour-keyed picture with a keyed band.
+// What shaping a mirrored launcher-sized window (1065 x 655) costs each time
+// its pixels change: the region of its visible pixels, built from runs per
+// row, for a soft-edged per-pixel-alpha picture with a hole and for a
+// colour-keyed picture (key pixels already transparent) with a keyed band.
 // Baseline: memcpy of the picture's bytes, measured in the same run.
 #include <benchmark/benchmark.h>
 
@@ -13,15 +13,12 @@
 
 namespace {
 
-using kavro::gtk::ApplyLayering;
-using kavro::gtk::Layering;
 using kavro::gtk::VisibleRegion;
 using kavro::platform::PixelBuffer;
 
 constexpr int kWidth = 1065;
 constexpr int kHeight = 655;
 constexpr std::size_t kBytes = std::size_t{kWidth} * kHeight * 4;
-constexpr COLORREF kKey = RGB(92, 92, 92);
 
 // Rounded corners of radius 40 with soft edges, and a 200 x 120 hole.
 PixelBuffer SoftEdged() {
@@ -38,12 +35,13 @@ PixelBuffer SoftEdged() {
   return p;
 }
 
-// Opaque with the key colour in a band and in a ring around the controls.
+// Opaque, with key-coloured (now transparent) pixels in a band, a column and
+// a diagonal pattern.
 PixelBuffer Keyed() {
   PixelBuffer p(kWidth, kHeight, 0xFFECF0F6u);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      if (y > 500 || (x > 20 && x < 60) || (x + y) % 97 == 0) p.Row(y)[x] = 0xFF5C5C5Cu;
+      if (y > 500 || (x > 20 && x < 60) || (x + y) % 97 == 0) p.Row(y)[x] = 0;
   return p;
 }
 
@@ -57,30 +55,6 @@ void BM_BaselineMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineMemcpy);
 
-void BM_LayeringPerPixelAlpha(benchmark::State& state) {
-  const PixelBuffer source = SoftEdged();
-  PixelBuffer p = source;
-  for (auto _ : state) {
-    p.pixels = source.pixels;
-    ApplyLayering(p, Layering{true, false, 0, 255});
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
-}
-BENCHMARK(BM_LayeringPerPixelAlpha);
-
-void BM_LayeringColourKey(benchmark::State& state) {
-  const PixelBuffer source = Keyed();
-  PixelBuffer p = source;
-  for (auto _ : state) {
-    p.pixels = source.pixels;
-    ApplyLayering(p, Layering{false, true, kKey, 255});
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
-}
-BENCHMARK(BM_LayeringColourKey);
-
 void BM_ShapeSoftEdged(benchmark::State& state) {
   const PixelBuffer p = SoftEdged();
   for (auto _ : state) benchmark::DoNotOptimize(VisibleRegion(p));
@@ -89,8 +63,7 @@ void BM_ShapeSoftEdged(benchmark::State& state) {
 BENCHMARK(BM_ShapeSoftEdged);
 
 void BM_ShapeColourKeyed(benchmark::State& state) {
-  PixelBuffer p = Keyed();
-  ApplyLayering(p, Layering{false, true, kKey, 255});
+  const PixelBuffer p = Keyed();
   for (auto _ : state) benchmark::DoNotOptimize(VisibleRegion(p));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }

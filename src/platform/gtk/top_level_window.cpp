@@ -5,6 +5,7 @@
 
 #include "platform/core/utf.h"
 #include "platform/core/window.h"
+#include "platform/gdi/screen_picture.h"
 
 namespace kavro::gtk {
 namespace {
@@ -97,26 +98,20 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
 
 void TopLevelWindow::Recompose() {
   const int old_width = picture_.width, old_height = picture_.height;
-  ComposeWindow(hwnd_, picture_);
-  const Layering layering = LayeringOf(hwnd_);
-  ApplyLayering(picture_, layering);
-  if (surface_ && (picture_.width != old_width || picture_.height != old_height)) {
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-  }
+  picture_ = gdi::ComposeWindowPicture(hwnd_);
+  // The surface reads the picture's pixels in place; they have moved.
+  if (surface_) cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  if (picture_.width != old_width || picture_.height != old_height) whole_dirty_ = true;
   if (picture_.pixels.empty()) {
     pixels_dirty_ = whole_dirty_ = false;
     dirty_ = {};
     return;  // nothing to show for an empty rectangle
   }
-  if (!surface_) {
-    surface_ =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_.pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, picture_.width, picture_.height, picture_.width * 4);
-    whole_dirty_ = true;
-  }
-  cairo_surface_mark_dirty(surface_);
-  UpdateShapes(layering);
+  surface_ =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_.pixels.data()), CAIRO_FORMAT_ARGB32,
+                                          picture_.width, picture_.height, picture_.width * 4);
+  UpdateShapes();
   if (whole_dirty_) {
     gtk_widget_queue_draw(GTK_WIDGET(window_));
   } else if (dirty_.right > dirty_.left && dirty_.bottom > dirty_.top) {
@@ -127,8 +122,8 @@ void TopLevelWindow::Recompose() {
   pixels_dirty_ = whole_dirty_ = false;
 }
 
-void TopLevelWindow::UpdateShapes(const Layering& layering) {
-  const bool layered = layering.per_pixel_alpha || layering.color_key;
+void TopLevelWindow::UpdateShapes() {
+  const bool layered = ShapedByPixels(hwnd_);
   const bool composited = gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window_)));
   RegionPtr shape;
   if (layered) {

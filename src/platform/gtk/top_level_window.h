@@ -42,7 +42,7 @@ class TopLevelWindow {
  private:
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
   void Recompose();
-  void UpdateShapes(const Layering& layering);
+  void UpdateShapes();
 
   HWND hwnd_;
   GtkWindow* window_ = nullptr;
