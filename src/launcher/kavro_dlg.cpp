@@ -1,0 +1,107 @@
+#include "launcher/kavro_dlg.h"
+
+#include "app/launcher_settings.h"
+#include "app/settings_load.h"
+#include "desktop/default_browser.h"
+#include "desktop/start_at_boot.h"
+#include "launcher/launcher_layout.h"
+#include "launcher/timing_trace.h"
+#include "platform/gdi/gdi.h"
+#include "platform/shell/module.h"
+
+using namespace kavro::launcher;
+
+namespace {
+
+class LoadInProgress {
+ public:
+  explicit LoadInProgress(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~LoadInProgress() { m_flag = false; }
+  LoadInProgress(const LoadInProgress&) = delete;
+  LoadInProgress& operator=(const LoadInProgress&) = delete;
+
+ private:
+  bool& m_flag;
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CKavroDlg, CStandardDialog)
+ON_WM_QUERYDRAGICON()
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_CLOSE_BTN, &CKavroDlg::OnCancel)
+ON_BN_CLICKED(IDC_MIN_BTN, &CKavroDlg::OnMinimizeButton)
+ON_BN_CLICKED(IDC_HOME_BTN, &CKavroDlg::OnHomeButton)
+ON_BN_CLICKED(IDC_FORUM_BTN, &CKavroDlg::OnForumButton)
+ON_BN_CLICKED(IDC_SERVICE_BTN, &CKavroDlg::OnServiceButton)
+ON_BN_CLICKED(IDC_PAY_BTN, &CKavroDlg::OnPayButton)
+END_MESSAGE_MAP()
+
+CKavroDlg::CKavroDlg(CWnd* pParent) : CStandardDialog(kControlTemplateId, pParent) {
+  m_hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLauncherIconId));
+}
+
+CKavroDlg::~CKavroDlg() {
+  delete m_pMinimizeRect;
+  m_pMinimizeRect = nullptr;
+}
+
+BOOL CKavroDlg::OnInitDialog() {
+  CStandardDialog::OnInitDialog();
+
+  // No move, no insert-after window: the size changes and the dialog comes
+  // to the top. The background window takes this size when it places itself.
+  SetWindowPos(nullptr, 0, 0, kLauncherWidth, kLauncherHeight, SWP_NOMOVE);
+
+  RECT client{};
+  GetClientRect(&client);
+  const int width = client.right - client.left;
+
+  CButtonEx* const buttons[] = {&m_btnClose, &m_btnMinimize, &m_btnHome, &m_btnForum, &m_btnService, &m_btnPay};
+  for (std::size_t i = 0; i < std::size(kLauncherButtons); ++i) {
+    const LauncherButton& spec = kLauncherButtons[i];
+    const RECT rect = ButtonRect(spec, width);
+    if (spec.id == IDC_MIN_BTN) m_pMinimizeRect = new RECT(rect);
+    buttons[i]->Create(nullptr, spec.style, rect, this, spec.id);
+    buttons[i]->SetBitmaps(spec.normalBitmap, spec.hoverBitmap, spec.pressedBitmap);
+  }
+
+  SetTimer(kSettingsTimerId, kSettingsTimerPeriodMs, nullptr);
+  QueryStartAtBoot();
+  return TRUE;
+}
+
+HCURSOR CKavroDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void CKavroDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kSettingsTimerId) return;
+  if (m_bLoadingSettings) return;
+  TraceTiming("tick");
+  bool loaded = false;
+  {
+    LoadInProgress guard(m_bLoadingSettings);
+    loaded = LoadLauncherSettings();
+  }
+  if (!loaded) return;
+  KillTimer(kSettingsTimerId);
+  NavigateToLoginPage();
+}
+
+void CKavroDlg::NavigateToLoginPage() {}
+
+BOOL CKavroDlg::PreTranslateMessage(MSG* pMsg) {
+  // Enter and Esc belong to the login page: they must neither press a
+  // dialog button nor close the launcher.
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return FALSE;
+  return CStandardDialog::PreTranslateMessage(pMsg);
+}
+
+void CKavroDlg::MinimizeLauncher() {
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void CKavroDlg::OnMinimizeButton() { MinimizeLauncher(); }
+void CKavroDlg::OnHomeButton() { OpenInDefaultBrowser(LauncherSettings.portal.homeUrl); }
+void CKavroDlg::OnForumButton() { OpenInDefaultBrowser(LauncherSettings.portal.forumUrl); }
+void CKavroDlg::OnServiceButton() { OpenInDefaultBrowser(LauncherSettings.portal.serviceUrl); }
+void CKavroDlg::OnPayButton() { OpenInDefaultBrowser(LauncherSettings.portal.payUrl); }
