@@ -1,6 +1,7 @@
 // A small program on the platform layer for the presenter's end-to-end test:
-// a soft-edged launcher panel with per-pixel alpha (and a see-through hole),
-// a colour-keyed control panel owned by it that moves with it, a timer, a
+// a soft-edged launcher panel with per-pixel alpha (and a see-through hole)
+// given by UpdateLayeredWindow, a colour-keyed control panel painted on
+// WM_PAINT, owned by the panel and moving with it, a timer, a
 // message box and a pop-up menu. It reports what it receives on stdout, one
 // line per event:
 //   READY
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -25,8 +27,9 @@
 #include "platform/core/message_box.h"
 #include "platform/core/window.h"
 #include "platform/core/window_manager.h"
-#include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/layered_window.h"
+#include "platform/gdi/window_dc.h"
 #include "platform/gtk/presenter.h"
 #include "platform/gtk/presenter_test_layout.h"
 
@@ -87,43 +90,53 @@ void Button(HDC dc, RECT r, const char16_t* caption, COLORREF face) {
 }
 
 // The launcher panel: a vertical gradient with a title band, rounded soft
-// edges through alpha, and a fully transparent hole.
+// edges through alpha, and a fully transparent hole; drawn into a 32-bit
+// bitmap and handed to the window with UpdateLayeredWindow.
 void PaintPanel() {
-  kavro::platform::PixelBuffer& pixels = *kavro::platform::WindowPixels(g_panel);
-  HDC dc = kavro::gdi::CreateDeviceContext(pixels, {0, 0}, {0, 0, pixels.width, pixels.height}, {},
-                                           kavro::gdi::TargetAlpha::kPreserve);
-  for (int y = 0; y < kPanelHeight; ++y) {
-    Fill(dc, {0, y, kPanelWidth, y + 1}, PanelColorAt(y));
-  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kPanelWidth;
+  info.bmiHeader.biHeight = -kPanelHeight;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  for (int y = 0; y < kPanelHeight; ++y) Fill(dc, {0, y, kPanelWidth, y + 1}, PanelColorAt(y));
   Fill(dc, {0, 0, kPanelWidth, kTitleHeight}, kTitleColor);
   Fill(dc, {0, kTitleHeight - 2, kPanelWidth, kTitleHeight}, RGB(240, 180, 60));
   Text(dc, 20, 12, u"Kavro Launcher", 18, RGB(250, 250, 250), true);
   Text(dc, 24, kPanelHeight - 40, u"Version 1.0  \u00b7  Server: Jade Valley", 13, RGB(220, 235, 245), false);
-  kavro::gdi::ReleaseDeviceContext(dc);
 
   // Soft rounded corners: coverage of a rounded rectangle, premultiplied.
-  for (int y = 0; y < pixels.height; ++y)
-    for (int x = 0; x < pixels.width; ++x) {
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  for (int y = 0; y < kPanelHeight; ++y)
+    for (int x = 0; x < kPanelWidth; ++x) {
       const double cx = std::max({kCornerRadius - x - 0.5, x + 0.5 - (kPanelWidth - kCornerRadius), 0.0});
       const double cy = std::max({kCornerRadius - y - 0.5, y + 0.5 - (kPanelHeight - kCornerRadius), 0.0});
-      const double outside = std::hypot(cx, cy) - kCornerRadius;
-      const double coverage = std::clamp(0.5 - outside, 0.0, 1.0);
-      std::uint32_t& p = pixels.Row(y)[x];
+      const double coverage = std::clamp(0.5 - (std::hypot(cx, cy) - kCornerRadius), 0.0, 1.0);
+      std::uint32_t& p = pixels[y * kPanelWidth + x];
+      if (x >= kHole.left && x < kHole.right && y >= kHole.top && y < kHole.bottom) p = 0;
       if (coverage >= 1.0) continue;
       std::uint32_t out = 0;
       for (int shift = 24; shift >= 0; shift -= 8)
         out |= static_cast<std::uint32_t>(std::lround(((p >> shift) & 0xFF) * coverage)) << shift;
       p = out;
     }
-  for (int y = kHole.top; y < kHole.bottom; ++y)
-    for (int x = kHole.left; x < kHole.right; ++x) pixels.Row(y)[x] = 0;
-  kavro::platform::NotifyPixelsChanged(g_panel, {0, 0, pixels.width, pixels.height});
+  SIZE size{kPanelWidth, kPanelHeight};
+  POINT from{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(g_panel, nullptr, nullptr, &size, dc, &from, 0, &blend, ULW_ALPHA);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }
 
-// The control panel: key colour everywhere but an opaque card with buttons.
-void PaintControls() {
-  kavro::platform::PixelBuffer& pixels = *kavro::platform::WindowPixels(g_controls);
-  HDC dc = kavro::gdi::CreateDeviceContext(pixels, {0, 0}, {0, 0, pixels.width, pixels.height});
+// The control panel, painted on WM_PAINT: key colour everywhere but an
+// opaque card with buttons.
+void PaintControls(HDC dc) {
   Fill(dc, {0, 0, kControlsWidth, kControlsHeight}, kKey);
   Fill(dc, kCard, RGB(30, 38, 52));
   Fill(dc, {kCard.left + 1, kCard.top + 1, kCard.right - 1, kCard.bottom - 1}, kCardFace);
@@ -131,8 +144,6 @@ void PaintControls() {
   Text(dc, kCard.left + 16, kCard.top + 36, u"Jade Valley (recommended)", 13, RGB(70, 80, 100), false);
   Button(dc, kPlayButton, u"Play", RGB(200, 110, 30));
   Button(dc, kHelpButton, u"Help", RGB(60, 110, 170));
-  kavro::gdi::ReleaseDeviceContext(dc);
-  kavro::platform::NotifyPixelsChanged(g_controls, {0, 0, pixels.width, pixels.height});
 }
 
 void ShowBox() {
@@ -165,6 +176,15 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       RECT r{};
       GetWindowRect(hwnd, &r);
       return GET_Y_LPARAM(lp) - r.top < kTitleHeight ? HTCAPTION : HTCLIENT;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the paint handler covers everything
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (hwnd == g_controls) PaintControls(dc);
+      EndPaint(hwnd, &ps);
+      return 0;
     }
     case WM_LBUTTONDOWN:
       Report(std::string("DOWN ") + NameOf(hwnd) + " " + std::to_string(GET_X_LPARAM(lp)) + " " +
@@ -245,13 +265,11 @@ int main(int argc, char** argv) {
   g_panel =
       CreateWindowExW(WS_EX_LAYERED | WS_EX_APPWINDOW, u"KavroPresenterTest", u"Kavro Launcher", WS_POPUP,
                       kPanelOrigin.x, kPanelOrigin.y, kPanelWidth, kPanelHeight, nullptr, nullptr, nullptr, nullptr);
-  kavro::platform::SetPerPixelAlpha(g_panel, true);
   g_controls = CreateWindowExW(WS_EX_LAYERED, u"KavroPresenterTest", u"Kavro", WS_POPUP,
                                kPanelOrigin.x + kControlsOffset.x, kPanelOrigin.y + kControlsOffset.y, kControlsWidth,
                                kControlsHeight, g_panel, nullptr, nullptr, nullptr);
   SetLayeredWindowAttributes(g_controls, kKey, 0, LWA_COLORKEY);
   PaintPanel();
-  PaintControls();
   EmbedNameField();
   ShowWindow(g_panel, SW_SHOW);
   ShowWindow(g_controls, SW_SHOW);
