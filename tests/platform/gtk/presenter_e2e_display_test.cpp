@@ -117,6 +117,21 @@ TEST_F(PresenterEndToEnd, ClicksGoThroughSeeThroughPixelsToTheWindowBelow) {
   EXPECT_EQ(app_->WaitForLine("DOWN").value_or("nothing"), "DOWN panel 40 160");
 }
 
+TEST_F(PresenterEndToEnd, RepaintedPixelsReachTheScreen) {
+  const Point face = ControlsPoint(kPlayFacePoint.x, kPlayFacePoint.y);
+  const auto before = OutputDir("presenter") / "before-press.png";
+  ASSERT_TRUE(Screenshot(x_, before));
+  EXPECT_TRUE(Near(PixelAt(before, face.x, face.y).value_or(Rgb{}), ColorOf(kPlayFace)))
+      << Describe(PixelAt(before, face.x, face.y));
+  Click(x_, ControlsPoint((kPlayButton.left + kPlayButton.right) / 2, (kPlayButton.top + kPlayButton.bottom) / 2));
+  ASSERT_TRUE(app_->WaitForLine("DOWN controls"));
+  std::this_thread::sleep_for(300ms);
+  const auto after = OutputDir("presenter") / "after-press.png";
+  ASSERT_TRUE(Screenshot(x_, after));
+  EXPECT_TRUE(Near(PixelAt(after, face.x, face.y).value_or(Rgb{}), ColorOf(kPlayPressedFace)))
+      << Describe(PixelAt(after, face.x, face.y));
+}
+
 TEST_F(PresenterEndToEnd, CaptionDragMovesTheWindowsByTheDraggedDistance) {
   const int dx = 170, dy = 110;
   Drag(x_, PanelPoint(260, 20), PanelPoint(260 + dx, 20 + dy));

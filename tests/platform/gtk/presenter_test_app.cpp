@@ -41,6 +41,7 @@ HWND g_panel = nullptr;
 HWND g_controls = nullptr;
 HWND g_name = nullptr;
 GtkWidget* g_entry = nullptr;
+bool g_play_pressed = false;
 int g_box_timers = 0;
 bool g_box_open = false;
 
@@ -142,7 +143,7 @@ void PaintControls(HDC dc) {
   Fill(dc, {kCard.left + 1, kCard.top + 1, kCard.right - 1, kCard.bottom - 1}, kCardFace);
   Text(dc, kCard.left + 16, kCard.top + 12, u"Choose a server", 16, RGB(30, 40, 60), true);
   Text(dc, kCard.left + 16, kCard.top + 36, u"Jade Valley (recommended)", 13, RGB(70, 80, 100), false);
-  Button(dc, kPlayButton, u"Play", RGB(200, 110, 30));
+  Button(dc, kPlayButton, g_play_pressed ? u"Ready" : u"Play", g_play_pressed ? kPlayPressedFace : kPlayFace);
   Button(dc, kHelpButton, u"Help", RGB(60, 110, 170));
 }
 
@@ -186,10 +187,18 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       Report(std::string("DOWN ") + NameOf(hwnd) + " " + std::to_string(GET_X_LPARAM(lp)) + " " +
              std::to_string(GET_Y_LPARAM(lp)));
+      const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      const RECT& play = kPlayButton;
+      if (hwnd == g_controls && at.x >= play.left && at.x < play.right && at.y >= play.top && at.y < play.bottom) {
+        // Pressed once, the button turns to its ready face: repainted later.
+        g_play_pressed = true;
+        InvalidateRect(hwnd, &play, FALSE);
+      }
       return 0;
+    }
     case WM_RBUTTONUP: {
       POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       ClientToScreen(hwnd, &at);

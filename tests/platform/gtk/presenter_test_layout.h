@@ -22,6 +22,11 @@ inline constexpr RECT kCard{0, 0, 400, 140};  // opaque; below it the key colour
 inline constexpr COLORREF kCardFace = RGB(236, 240, 246);
 inline constexpr RECT kPlayButton{24, 90, 174, 124};
 inline constexpr RECT kHelpButton{190, 90, 300, 124};
+// The Play button's face, and its face once it has been pressed; a point of
+// it that no caption covers.
+inline constexpr COLORREF kPlayFace = RGB(200, 110, 30);
+inline constexpr COLORREF kPlayPressedFace = RGB(40, 150, 70);
+inline constexpr POINT kPlayFacePoint{30, 118};
 // A native text entry embedded over a child window of the control panel. The
 // program's pre-translation takes X (so it never reaches the entry) and F2
 // (which reports the entry's text).
