@@ -1,0 +1,188 @@
+#include "platform/web/html_document.h"
+
+#include <glib.h>
+#include <jsc/jsc.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <string_view>
+#include <utility>
+
+#include "platform/web/browser_engine.h"
+#include "platform/web/page_document.h"
+#include "platform/web/script_call.h"
+
+namespace kavro::web {
+namespace {
+
+std::u16string_view Text(BSTR value) { return value ? std::u16string_view(value, SysStringLen(value)) : u""; }
+
+// Reference counting, and no late-bound members of their own: only the
+// document's script object is reached late-bound.
+template <class Base>
+class Counted : public Base {
+ public:
+  ULONG AddRef() override { return ++m_references; }
+  ULONG Release() override {
+    const ULONG left = --m_references;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
+    for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+ protected:
+  virtual ~Counted() = default;
+  // Answers QueryInterface with `object` for `riid` when `offered`.
+  HRESULT Offer(bool offered, void* object, void** out) {
+    if (!out) return E_POINTER;
+    *out = offered ? object : nullptr;
+    if (!offered) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+
+ private:
+  std::atomic<ULONG> m_references{1};
+};
+
+class HtmlDocument final : public Counted<IHTMLDocument2> {
+ public:
+  HtmlDocument(std::shared_ptr<const HtmlViewLink> link, IDispatch* inner) : m_link(std::move(link)), m_inner(inner) {}
+
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    const bool offered =
+        riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLDocument || riid == IID_IHTMLDocument2;
+    return Offer(offered, static_cast<IHTMLDocument2*>(this), object);
+  }
+
+  HRESULT get_Script(IDispatch** script) override {
+    if (!script) return E_POINTER;
+    *script = nullptr;
+    IHTMLDocument* document = nullptr;
+    HRESULT hr = m_inner->QueryInterface(IID_IHTMLDocument, reinterpret_cast<void**>(&document));
+    if (FAILED(hr)) return hr;
+    hr = document->get_Script(script);
+    document->Release();
+    return hr;
+  }
+
+  HRESULT get_body(IHTMLElement** body) override;
+
+  // The engine while this document is the one it shows; null otherwise.
+  BrowserEngine* ShownBy() const {
+    BrowserEngine* engine = m_link->engine;
+    if (!engine) return nullptr;
+    IDispatch* shown = engine->Document();
+    if (shown) shown->Release();
+    return shown == m_inner ? engine : nullptr;
+  }
+
+ private:
+  ~HtmlDocument() override { m_inner->Release(); }
+
+  std::shared_ptr<const HtmlViewLink> m_link;
+  IDispatch* m_inner;  // one reference
+};
+
+// Keeps its document alive, so that it can tell whether it is still shown.
+template <class Base>
+class DocumentPart : public Counted<Base> {
+ protected:
+  explicit DocumentPart(HtmlDocument* document) : m_document(document) { m_document->AddRef(); }
+  ~DocumentPart() override { m_document->Release(); }
+  HtmlDocument* m_document;
+};
+
+class BodyStyle final : public DocumentPart<IHTMLStyle> {
+ public:
+  explicit BodyStyle(HtmlDocument* document) : DocumentPart(document) {}
+
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    const bool offered = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLStyle;
+    return Offer(offered, static_cast<IHTMLStyle*>(this), object);
+  }
+  HRESULT put_overflow(BSTR value) override { return Set(u"overflow", value); }
+  HRESULT put_border(BSTR value) override { return Set(u"border", value); }
+
+ private:
+  HRESULT Set(std::u16string_view property, BSTR value) {
+    BrowserEngine* engine = m_document->ShownBy();
+    if (!engine) return RPC_E_DISCONNECTED;
+    const HRESULT hr = engine->SetBodyStyle(property, Text(value));
+    // The body went away under the page's own script.
+    return hr == S_FALSE ? RPC_E_DISCONNECTED : hr;
+  }
+};
+
+// The body is one object with both faces, as a page's body element is.
+class BodyElement final : public DocumentPart<IHTMLElement>, public IHTMLBodyElement {
+ public:
+  explicit BodyElement(HtmlDocument* document) : DocumentPart(document) {}
+
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (riid == IID_IHTMLBodyElement) return Offer(true, static_cast<IHTMLBodyElement*>(this), object);
+    const bool offered = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLElement;
+    return Offer(offered, static_cast<IHTMLElement*>(this), object);
+  }
+  ULONG AddRef() override { return DocumentPart::AddRef(); }
+  ULONG Release() override { return DocumentPart::Release(); }
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+    return DocumentPart::GetIDsOfNames(riid, names, count, locale, ids);
+  }
+  HRESULT Invoke(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* arg_error) override {
+    return DocumentPart::Invoke(member, riid, locale, flags, params, result, exception, arg_error);
+  }
+
+  HRESULT get_style(IHTMLStyle** style) override {
+    if (!style) return E_POINTER;
+    *style = nullptr;
+    if (!m_document->ShownBy()) return RPC_E_DISCONNECTED;
+    *style = new BodyStyle(m_document);
+    return S_OK;
+  }
+
+  HRESULT put_scroll(BSTR value) override {
+    BrowserEngine* engine = m_document->ShownBy();
+    if (!engine) return RPC_E_DISCONNECTED;
+    const HRESULT hr = engine->SetBodyAttribute(u"scroll", Text(value));
+    return hr == S_FALSE ? RPC_E_DISCONNECTED : hr;
+  }
+};
+
+// Does the shown document have a body? Asked in the host's own script world.
+HRESULT HasBody(BrowserEngine& engine, bool& has_body) {
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  ScriptAnswer answer = CallFunction(WEBKIT_WEB_VIEW(engine.Widget()), "return document.body !== null;",
+                                     g_variant_dict_end(&arguments), ScriptWorld::kHost);
+  if (FAILED(answer.result)) return answer.result;
+  has_body = jsc_value_is_boolean(answer.value) && jsc_value_to_boolean(answer.value);
+  return S_OK;
+}
+
+HRESULT HtmlDocument::get_body(IHTMLElement** body) {
+  if (!body) return E_POINTER;
+  *body = nullptr;
+  BrowserEngine* engine = ShownBy();
+  if (!engine) return RPC_E_DISCONNECTED;
+  bool has_body = false;
+  const HRESULT hr = HasBody(*engine, has_body);
+  if (FAILED(hr)) return hr;
+  if (has_body) *body = new BodyElement(this);
+  return S_OK;
+}
+
+}  // namespace
+
+IHTMLDocument2* NewHtmlDocument(std::shared_ptr<const HtmlViewLink> link, IDispatch* inner) {
+  return new HtmlDocument(std::move(link), inner);
+}
+
+}  // namespace kavro::web

@@ -1,0 +1,181 @@
+// The project's headers before GLib's, whose TRUE and FALSE are macros.
+#include "platform/web/html_view.h"
+
+#include "platform/core/utf.h"
+#include "platform/gtk/presenter.h"
+#include "platform/shell/special_folders.h"
+#include "platform/web/browser_engine.h"
+#include "platform/web/host_style.h"
+#include "platform/web/html_document.h"
+
+#include <glib.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <utility>
+
+using kavro::web::BrowserEngine;
+
+namespace {
+
+// What a page shows without DOCHOSTUIFLAG_NO3DBORDER: a sunken frame around
+// the view, drawn over the page so that the page's own layout is untouched.
+constexpr char kSunkenBorderStyleSheet[] =
+    "html::after { content: ''; position: fixed; top: 0; left: 0; right: 0; bottom: 0; "
+    "border: 2px inset ButtonFace; pointer-events: none; z-index: 2147483647; }";
+
+void AddStyleSheet(WebKitUserContentManager* content, const std::string& sheet) {
+  WebKitUserStyleSheet* style = webkit_user_style_sheet_new(sheet.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                            WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(content, style);
+  webkit_user_style_sheet_unref(style);
+}
+
+// Counts an engine event for as long as it runs.
+class EventScope {
+ public:
+  explicit EventScope(std::shared_ptr<int> events) : m_events(std::move(events)) { ++*m_events; }
+  ~EventScope() { --*m_events; }
+  EventScope(const EventScope&) = delete;
+  EventScope& operator=(const EventScope&) = delete;
+
+ private:
+  std::shared_ptr<int> m_events;
+};
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CHtmlView, CWnd)
+
+BEGIN_MESSAGE_MAP(CHtmlView, CWnd)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CHtmlView::CHtmlView() : m_events(std::make_shared<int>(0)) {}
+
+CHtmlView::~CHtmlView() {
+  // The window goes with the object, but the object is already being
+  // deleted: PostNcDestroy must not delete it again.
+  m_bInDestructor = true;
+  if (m_hWnd) DestroyWindow();
+  ReleaseBrowser();
+}
+
+BOOL CHtmlView::Create(LPCWSTR class_name, LPCWSTR window_name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                       LPVOID context) {
+  // The browser needs the display; without it no window is made at all, so
+  // that a failed view leaves nothing behind.
+  if (m_hWnd || !kavro::gtk::IsInitialized()) return FALSE;
+  if (!CWnd::Create(class_name, window_name, style, rect, parent, id, context)) return FALSE;
+
+  m_engine = std::make_unique<BrowserEngine>();
+  m_link = std::make_shared<kavro::web::HtmlViewLink>();
+  m_link->engine = m_engine.get();
+  ApplyHostInfo();
+
+  // The hooks touch nothing of the view after its operation returns: the
+  // operation may have destroyed the view.
+  const std::shared_ptr<int> events = m_events;
+  m_engine->SetBeforeNavigateHook([this, events](std::u16string_view address) {
+    EventScope scope(events);
+    const CString url(address);
+    CByteArray posted;
+    BOOL cancel = FALSE;
+    OnBeforeNavigate2(url, 0, nullptr, posted, nullptr, &cancel);
+    return cancel != FALSE;
+  });
+  m_engine->SetDocumentCompleteHook([this, events] {
+    EventScope scope(events);
+    const CString url = GetLocationURL();
+    OnDocumentComplete(url);
+  });
+
+  if (!kavro::gtk::AttachNativeChild(m_hWnd, m_engine->Widget())) {
+    ReleaseBrowser();
+    DestroyWindow();  // may delete this view (PostNcDestroy)
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CHtmlView::ApplyHostInfo() {
+  DOCHOSTUIINFO info{};
+  info.cbSize = sizeof info;
+  const HRESULT hr = OnGetHostInfo(&info);
+  const std::string css = info.pchHostCss ? kavro::platform::ToUtf8(info.pchHostCss) : std::string();
+  // The browser owns the strings once they are handed over.
+  CoTaskMemFree(info.pchHostCss);
+  CoTaskMemFree(info.pchHostNS);
+  if (FAILED(hr)) return;
+
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(m_engine->Widget()));
+  webkit_user_content_manager_remove_all_style_sheets(content);
+  if (!css.empty()) AddStyleSheet(content, css);
+  if (info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) AddStyleSheet(content, kavro::web::kNoScrollBarsStyleSheet);
+  if (!(info.dwFlags & DOCHOSTUIFLAG_NO3DBORDER)) AddStyleSheet(content, kSunkenBorderStyleSheet);
+}
+
+void CHtmlView::ReleaseBrowser() {
+  if (m_pDocumentObject) std::exchange(m_pDocumentObject, nullptr)->Release();
+  m_pEngineDocument = nullptr;
+  if (!m_engine) return;
+  m_link->engine = nullptr;
+  m_engine->SetBeforeNavigateHook(nullptr);
+  m_engine->SetDocumentCompleteHook(nullptr);
+  if (m_hWnd) kavro::gtk::DetachNativeChild(m_hWnd);
+  std::unique_ptr<BrowserEngine> engine = std::move(m_engine);
+  if (*m_events == 0) return;
+  // Inside one of the engine's own events: the engine goes once the event
+  // is over.
+  webkit_web_view_stop_loading(WEBKIT_WEB_VIEW(engine->Widget()));
+  g_idle_add(
+      +[](gpointer data) -> gboolean {
+        delete static_cast<BrowserEngine*>(data);
+        return G_SOURCE_REMOVE;
+      },
+      engine.release());
+}
+
+void CHtmlView::Navigate2(LPCWSTR url, DWORD, LPCWSTR target_frame, LPCWSTR headers, LPVOID post_data,
+                          DWORD post_data_length) {
+  if (!m_engine || !url) return;
+  const bool plain = !(target_frame && *target_frame) && !(headers && *headers) && !post_data && post_data_length == 0;
+  if (!plain) return;
+  m_engine->Navigate(url);
+}
+
+LPDISPATCH CHtmlView::GetHtmlDocument() const {
+  if (!m_engine) return nullptr;
+  IDispatch* shown = m_engine->Document();
+  if (!shown) return nullptr;
+  if (m_pDocumentObject && shown == m_pEngineDocument) {
+    shown->Release();
+  } else {
+    if (m_pDocumentObject) m_pDocumentObject->Release();
+    m_pEngineDocument = shown;
+    m_pDocumentObject = kavro::web::NewHtmlDocument(m_link, shown);  // takes over the reference to `shown`
+  }
+  m_pDocumentObject->AddRef();
+  return m_pDocumentObject;
+}
+
+CString CHtmlView::GetLocationURL() const { return m_engine ? CString(m_engine->CurrentAddress()) : CString(); }
+
+BOOL CHtmlView::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CHtmlView::OnBeforeNavigate2(LPCWSTR, DWORD, LPCWSTR, CByteArray&, LPCWSTR, BOOL* cancel) {
+  if (cancel) *cancel = FALSE;
+}
+
+void CHtmlView::OnDocumentComplete(LPCWSTR) {}
+
+HRESULT CHtmlView::OnGetHostInfo(DOCHOSTUIINFO*) { return E_NOTIMPL; }
+
+void CHtmlView::OnDestroy() {
+  ReleaseBrowser();
+  CWnd::OnDestroy();
+}
+
+void CHtmlView::PostNcDestroy() {
+  if (!m_bInDestructor) delete this;
+}
