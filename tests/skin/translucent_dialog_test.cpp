@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/gdi/screen_picture.h"
 #include "skin/skin_images.h"
 #include "skin/translucent_dialog.h"
 #include "skin_fixture.h"
@@ -131,6 +132,14 @@ TEST_F(TranslucentDialogTest, TheLayerIsThePictureUnscaled) {
   ASSERT_EQ(pixels->width, picture.width);
   ASSERT_EQ(pixels->height, picture.height);
   EXPECT_TRUE(pixels->pixels == picture.pixels);
+
+  // On the screen: the picture's opaque pixels as they are, its transparent
+  // margin showing the desktop.
+  dialog->MoveWindow(50, 40, kWidth, kHeight);
+  PumpMessages();
+  const platform::PixelBuffer screen = gdi::ComposeScreen();
+  EXPECT_EQ(screen.At(50 + kWidth / 2, 40 + kHeight / 2), picture.At(kWidth / 2, kHeight / 2));
+  EXPECT_EQ(screen.At(50, 40), Opaque(gdi::kDesktopColor));
 }
 
 TEST_F(TranslucentDialogTest, TransparentPixelsLetPressesThrough) {
