@@ -52,9 +52,9 @@ int CTranslucentDialog::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   int x = lpCreateStruct->x;
   int y = lpCreateStruct->y;
   if (m_bCenterOnWorkArea) {
+    // The caption is still there: the window is the client area and its frame.
     CRect window = client;
-    ::AdjustWindowRect(&window, GetStyle(),
-                       FALSE);  // the caption is still there
+    ::AdjustWindowRect(&window, GetStyle(), FALSE);
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     x = work.left + ((work.right - work.left) - window.Width()) / 2;
@@ -117,9 +117,10 @@ void CTranslucentDialog::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CTranslucentDialog::OnSysCommand(UINT nID, LPARAM lParam) {
-  if (m_bMaximizedMode && m_pCompanion) {
-    if (nID == SC_MINIMIZE) m_pCompanion->PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    if (nID == SC_RESTORE) m_pCompanion->PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  CStandardDialog* companion = CompanionWindow();
+  if (m_bMaximizedMode && companion) {
+    if (nID == SC_MINIMIZE) companion->PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (nID == SC_RESTORE) companion->PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   }
   CDialog::OnSysCommand(nID, lParam);
 }
