@@ -28,7 +28,7 @@ int g_companionsDestroyed = 0;
 // The launcher's control dialog in small: it takes the picture's size.
 class Companion : public CStandardDialog {
  public:
-  explicit Companion(CWnd* parent) : CStandardDialog(kPopupTemplate, parent) {}
+  explicit Companion(CWnd* parent, UINT templateId = kPopupTemplate) : CStandardDialog(templateId, parent) {}
   ~Companion() override { ++g_companionsDestroyed; }
   BOOL OnInitDialog() override {
     CStandardDialog::OnInitDialog();
@@ -52,7 +52,9 @@ class Background : public CTranslucentDialog {
   DWORD m_styleAtInitLayer = 0;
 
  protected:
-  CStandardDialog* CreateCompanion() override { return m_withCompanion ? new class Companion(this) : nullptr; }
+  CStandardDialog* CreateCompanion() override {
+    return m_withCompanion ? new class Companion(this, m_companionTemplate) : nullptr;
+  }
   void OnInitLayer() override {
     ++m_initLayerCalls;
     m_styleAtInitLayer = GetStyle();
@@ -60,6 +62,9 @@ class Background : public CTranslucentDialog {
 
  private:
   bool m_withCompanion = true;
+
+ public:
+  UINT m_companionTemplate = kPopupTemplate;
 };
 
 // Counts pixel updates of one window: each composition is one.
@@ -123,6 +128,26 @@ TEST_F(TranslucentDialogTest, WithoutCompanionTheWindowTakesThePicturesSize) {
   EXPECT_EQ(window.right - window.left, kWidth);
   EXPECT_EQ(window.bottom - window.top, kHeight);
   dialog->MoveWindow(10, 10, kWidth, kHeight);  // nothing to carry, nothing breaks
+}
+
+// A companion object whose window cannot be made (no such template) is kept
+// and deleted, but neither sizes, follows nor receives anything.
+TEST_F(TranslucentDialogTest, ACompanionWithoutWindowLeavesThePicturesSize) {
+  auto dialog = std::make_unique<Background>(true);
+  dialog->m_companionTemplate = 9999;
+  ASSERT_TRUE(dialog->Create(kCaptionTemplate, nullptr));
+  PumpMessages();
+  ASSERT_NE(dialog->Companion(), nullptr);
+  EXPECT_EQ(dialog->Companion()->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(WindowRect(*dialog), (RECT{0, 0, kWidth, kHeight}));
+  dialog->MoveWindow(30, 30, kWidth, kHeight);
+  dialog->SendMessage(WM_SET_MAXIMIZED_MODE, 1);
+  dialog->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_NOREMOVE));
+  g_companionsDestroyed = 0;
+  dialog.reset();
+  EXPECT_EQ(g_companionsDestroyed, 1);
 }
 
 TEST_F(TranslucentDialogTest, TheLayerIsThePictureUnscaled) {
