@@ -189,6 +189,22 @@ TEST_F(LayeredTest, BadArgumentsFailAndChangeNothing) {
   }
 }
 
+TEST_F(LayeredTest, WithoutASourceOnlyThePlaceChanges) {
+  HWND layered = Make(WS_POPUP | WS_VISIBLE, {0, 0, 8, 8}, nullptr, WS_EX_LAYERED);
+  Dib dib(8, 8);
+  dib.Columns(0, 8, 0x80400000u, 8);
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, nullptr, nullptr, dib, nullptr, 0, &blend, ULW_ALPHA));
+  POINT to{40, 50};
+  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &to, nullptr, nullptr, nullptr, 0, &blend, ULW_ALPHA));
+  RECT r{};
+  GetWindowRect(layered, &r);
+  EXPECT_EQ(r, (RECT{40, 50, 48, 58}));
+  EXPECT_EQ(PixelAt(layered, 7, 7), 0x80400000u);
+  EXPECT_EQ(ScreenAt(47, 57), 0xFF400064u) << "the layer over the lower window at its new place";
+  EXPECT_EQ(ScreenAt(0, 0), Opaque(kLower)) << "nothing left at the old place";
+}
+
 TEST_F(LayeredTest, PaintingDoesNotOverwriteTheLayer) {
   HWND layered = Make(WS_POPUP | WS_VISIBLE, {0, 0, 8, 8}, nullptr, WS_EX_LAYERED, true);
   Dib dib(8, 8);
