@@ -7,17 +7,18 @@
 
 #include "platform/afx/framework.h"
 
-enum ButtonState : int {
-  Normal = 0,
-  Hover = 1,
-  Pressed = 2,
-  Disabled = 3,
-};
-
 class CButtonEx : public CButton {
   DECLARE_DYNAMIC(CButtonEx)
 
  public:
+  // Which picture the next paint shows.
+  enum ButtonState : int {
+    Normal = 0,
+    Hover = 1,
+    Pressed = 2,
+    Disabled = 3,
+  };
+
   CButtonEx();
   ~CButtonEx() override;
 

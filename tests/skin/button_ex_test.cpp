@@ -20,6 +20,8 @@ using platform::InjectMouseMove;
 using platform::InjectMouseUp;
 using platform::PumpMessages;
 
+using enum CButtonEx::ButtonState;
+
 constexpr UINT kButtonId = 1004;
 // The launcher's close button: three different pictures.
 constexpr UINT kCloseNormal = 145, kCloseHover = 146, kClosePressed = 147;
@@ -139,7 +141,7 @@ TEST_F(ButtonExTest, DrawRequestsChooseNormalPressedOrDisabled) {
   struct Case {
     const char* name;
     UINT itemState;
-    ButtonState state;
+    CButtonEx::ButtonState state;
     UINT picture;
   } cases[] = {
       {"nothing", 0, Normal, kCloseNormal},
