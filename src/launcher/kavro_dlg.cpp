@@ -24,10 +24,21 @@ class LoadInProgress {
   bool& m_flag;
 };
 
+// With the timing trace on, the login page's document-complete callback is
+// wrapped so that its moment is written; the wrapper then runs the callback
+// the login flow installed.
+DocumentCompleteCallback g_tracedDocumentComplete = nullptr;
+
+void TraceDocumentComplete(CHtmlCtrl* control) {
+  TraceTiming("document");
+  if (g_tracedDocumentComplete) g_tracedDocumentComplete(control);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CKavroDlg, CStandardDialog)
 ON_WM_QUERYDRAGICON()
+ON_WM_ERASEBKGND()
 ON_WM_TIMER()
 ON_BN_CLICKED(IDC_CLOSE_BTN, &CKavroDlg::OnCancel)
 ON_BN_CLICKED(IDC_MIN_BTN, &CKavroDlg::OnMinimizeButton)
@@ -53,6 +64,10 @@ BOOL CKavroDlg::OnInitDialog() {
   // to the top. The background window takes this size when it places itself.
   SetWindowPos(nullptr, 0, 0, kLauncherWidth, kLauncherHeight, SWP_NOMOVE);
 
+  // Nothing is loaded yet: the first timer tick brings the login page.
+  m_browser.CreateFromPlaceholder(this, kPlaceholderTop, kPlaceholderRight, kPlaceholderBottom);
+  m_browser.MoveWindow(&kBrowserRect, TRUE);
+
   RECT client{};
   GetClientRect(&client);
   const int width = client.right - client.left;
@@ -73,6 +88,20 @@ BOOL CKavroDlg::OnInitDialog() {
 
 HCURSOR CKavroDlg::OnQueryDragIcon() { return m_hIcon; }
 
+BOOL CKavroDlg::OnEraseBkgnd(CDC* pDC) {
+  // The key colour everywhere, except under the browser: the page is drawn
+  // by the web view over this dialog's pixels, and key-coloured pixels there
+  // would make the panel see-through and let clicks fall through it.
+  const BOOL erased = CStandardDialog::OnEraseBkgnd(pDC);
+  if (m_browser.GetSafeHwnd()) {
+    RECT browser{};
+    m_browser.GetWindowRect(&browser);
+    ScreenToClient(&browser);
+    pDC->FillSolidRect(&browser, RGB(0, 0, 0));
+  }
+  return erased;
+}
+
 void CKavroDlg::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kSettingsTimerId) return;
   if (m_bLoadingSettings) return;
@@ -87,7 +116,19 @@ void CKavroDlg::OnTimer(UINT_PTR nIDEvent) {
   NavigateToLoginPage();
 }
 
-void CKavroDlg::NavigateToLoginPage() {}
+void CKavroDlg::NavigateToLoginPage() {
+  if (!m_browser.GetSafeHwnd()) return;
+  // The login flow's callbacks: the hand-off to the game window and the
+  // page's portal addresses join here.
+  BeforeNavigateCallback beforeNavigate = nullptr;
+  void* context = nullptr;
+  DocumentCompleteCallback documentComplete = nullptr;
+  if (TimingTraceEnabled()) {
+    g_tracedDocumentComplete = documentComplete;
+    documentComplete = &TraceDocumentComplete;
+  }
+  m_browser.NavigateWithCallbacks(LauncherSettings.loginPageUrl, beforeNavigate, context, documentComplete);
+}
 
 BOOL CKavroDlg::PreTranslateMessage(MSG* pMsg) {
   // Enter and Esc belong to the login page: they must neither press a

@@ -5,6 +5,7 @@
 // and then starts the login page.
 #pragma once
 
+#include "browser/html_ctrl.h"
 #include "skin/button_ex.h"
 #include "skin/standard_dialog.h"
 
@@ -26,6 +27,7 @@ class CKavroDlg : public CStandardDialog {
 
  protected:
   HCURSOR OnQueryDragIcon();
+  BOOL OnEraseBkgnd(CDC* pDC);
   void OnTimer(UINT_PTR nIDEvent);
   void OnMinimizeButton();
   void OnHomeButton();
@@ -37,7 +39,7 @@ class CKavroDlg : public CStandardDialog {
 
  private:
   // The one place where the login page is opened with the login flow's
-  // callbacks.
+  // callbacks; nothing is loaded into a browser that could not be created.
   void NavigateToLoginPage();
 
   HICON m_hIcon = nullptr;
@@ -47,6 +49,7 @@ class CKavroDlg : public CStandardDialog {
   CButtonEx m_btnForum;
   CButtonEx m_btnService;
   CButtonEx m_btnPay;
+  CHtmlCtrl m_browser;
   // A tick that arrives while a load waits on its message box starts no
   // second load.
   bool m_bLoadingSettings = false;
