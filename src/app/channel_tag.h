@@ -14,6 +14,9 @@
 // are not reported.
 std::int32_t FindTagMarker(const BYTE* bytes, std::size_t count, const BYTE* marker);
 
+// The file is read and scanned in chunks of this size.
+inline constexpr std::size_t kTagReadChunk = 256 * 1024;
+
 // The tag text of the open file, or empty when it holds no tag. A tag whose
 // length is below four or reaches beyond the end of the file counts as
 // absent. File errors propagate as CFileException.

@@ -125,6 +125,38 @@ TEST(ReadChannelTag, DecodesWellFormedTagsAndTreatsMalformedOnesAsAbsent) {
   for (const auto& c : cases) EXPECT_EQ(ReadTagOf(dir, c.file), c.expected) << c.what;
 }
 
+TEST(ReadChannelTag, MarkersAcrossTheBordersOfTheReadChunksAreFound) {
+  // The reader scans the file a chunk at a time; where a marker lies
+  // relative to the chunk borders must not matter.
+  const Bytes tag = BuildChannelTag(ToBytes("http://border/"));
+  const std::size_t chunk = kTagReadChunk;
+  ScratchDir dir;
+  for (const std::size_t at : {chunk - 11, chunk - 10, chunk - 5, chunk - 1, chunk, 2 * chunk + 3}) {
+    Bytes file(at, 's');  // the marker's first byte everywhere, to tempt the search
+    file.insert(file.end(), tag.begin(), tag.end());
+    file.resize(file.size() + 100, 0);
+    EXPECT_EQ(ReadTagOf(dir, file), u"http://border/") << at;
+  }
+  // The first of two markers in different chunks.
+  Bytes two(chunk + 50, 0);
+  const Bytes first = BuildChannelTag(ToBytes("first"));
+  std::copy(first.begin(), first.end(), two.begin() + 20);
+  two.insert(two.end(), tag.begin(), tag.end());
+  EXPECT_EQ(ReadTagOf(dir, two), u"first");
+  // A marker in the last ten bytes of a file of several chunks is no tag.
+  Bytes tail(2 * chunk, 0);
+  const Bytes marker = Marker();
+  std::copy(marker.begin(), marker.end(), tail.end() - 10);
+  EXPECT_EQ(ReadTagOf(dir, tail), u"");
+  Bytes big_random(3 * chunk + 17);
+  std::mt19937 random(11);
+  for (auto& b : big_random) b = static_cast<BYTE>(random());
+  const std::size_t at = big_random.size() - marker.size() - 1;
+  std::copy(marker.begin(), marker.end(), big_random.begin() + static_cast<std::ptrdiff_t>(at));
+  EXPECT_EQ(Find(big_random), static_cast<std::int32_t>(at));
+  EXPECT_EQ(ReferenceFind(big_random, marker), static_cast<std::int32_t>(at));
+}
+
 TEST(ReadChannelTag, TextIsConvertedFromTheLocalesCodePage) {
   ScratchDir dir;
   // The plain C locale is taken as UTF-8.
