@@ -9,6 +9,7 @@
 #include "platform/web/html_document.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <string>
@@ -90,6 +91,9 @@ BOOL CHtmlView::Create(LPCWSTR class_name, LPCWSTR window_name, DWORD style, con
     OnDocumentComplete(url);
   });
 
+  // The presenter shows and hides the widget with the window from here on;
+  // it starts out shown, as a widget handed to a container is.
+  gtk_widget_show(m_engine->Widget());
   if (!kavro::gtk::AttachNativeChild(m_hWnd, m_engine->Widget())) {
     ReleaseBrowser();
     DestroyWindow();  // may delete this view (PostNcDestroy)
@@ -162,6 +166,24 @@ LPDISPATCH CHtmlView::GetHtmlDocument() const {
 CString CHtmlView::GetLocationURL() const { return m_engine ? CString(m_engine->CurrentAddress()) : CString(); }
 
 BOOL CHtmlView::PreTranslateMessage(MSG*) { return FALSE; }
+
+LRESULT CHtmlView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) PassKeyToPage(true);
+  if (message == WM_KEYUP || message == WM_SYSKEYUP) PassKeyToPage(false);
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CHtmlView::PassKeyToPage(bool down) {
+  // The key is the display's key being offered right now: the pre-translation
+  // that dispatched it has taken it away from the widget, so the widget is
+  // handed the very same event. Keys of no display event (injected ones)
+  // have nothing to hand on.
+  if (!m_engine) return;
+  GdkEvent* event = gtk_get_current_event();
+  if (!event) return;
+  if (event->type == (down ? GDK_KEY_PRESS : GDK_KEY_RELEASE)) gtk_widget_event(m_engine->Widget(), event);
+  gdk_event_free(event);
+}
 
 void CHtmlView::OnBeforeNavigate2(LPCWSTR, DWORD, LPCWSTR, CByteArray&, LPCWSTR, BOOL* cancel) {
   if (cancel) *cancel = FALSE;

@@ -65,6 +65,9 @@ class CHtmlView : public CWnd {
   // Keys typed into the page come here on their way to it; TRUE keeps a key
   // from the page. The view leaves them all to the page.
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A key message dispatched to the view's window (a dialog's own key
+  // handling sends the focus window its keys) goes on to the page.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Before every navigation in the view, frames included. Setting *cancel to
   // TRUE stops it; the page shown stays. The base lets everything through.
@@ -94,6 +97,7 @@ class CHtmlView : public CWnd {
 
  private:
   void ApplyHostInfo();
+  void PassKeyToPage(bool down);
   void ReleaseBrowser();
 
   std::unique_ptr<kavro::web::BrowserEngine> m_engine;
