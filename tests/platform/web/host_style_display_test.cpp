@@ -58,6 +58,7 @@ TEST(HostStyleTest, PagesWithoutABackgroundShowBlackAndThePagesOwnWins) {
 // How much of the view's width a page taller than the view keeps for
 // itself, in a plain engine view without the host's dressing.
 int PlainViewBarWidth(const std::u16string& address) {
+  PrepareEnvironment();
   GtkWidget* window = gtk_offscreen_window_new();
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

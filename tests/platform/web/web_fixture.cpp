@@ -4,7 +4,7 @@
 #include <gtk/gtk.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -19,8 +19,6 @@
 #include "platform/core/utf.h"
 #include "platform/web/wait.h"
 
-extern char** environ;
-
 namespace kavro::web::test {
 namespace {
 
@@ -30,15 +28,15 @@ class SiteProcess {
   SiteProcess() {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<std::string> args = {KAVRO_DEMO_SITE_PATH, "--port", "0"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, KAVRO_DEMO_SITE_PATH, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    m_pid = fork();
+    if (m_pid == 0) {
+      // The site goes with the test, however the test ends: a survivor
+      // would keep the test runner waiting on its output.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      dup2(out[1], STDOUT_FILENO);
+      execl(KAVRO_DEMO_SITE_PATH, KAVRO_DEMO_SITE_PATH, "--port", "0", static_cast<char*>(nullptr));
+      _exit(127);
+    }
     close(out[1]);
     std::string line;
     char c = 0;
