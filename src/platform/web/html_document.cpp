@@ -1,24 +1,44 @@
 #include "platform/web/html_document.h"
 
 #include <glib.h>
-#include <jsc/jsc.h>
 #include <webkit2/webkit2.h>
 
 #include <atomic>
 #include <string_view>
 #include <utility>
 
+#include "platform/core/utf.h"
 #include "platform/web/browser_engine.h"
 #include "platform/web/page_document.h"
-#include "platform/web/script_call.h"
 
 namespace kavro::web {
 namespace {
+
+using kavro::platform::ToUtf8;
 
 std::u16string_view Text(BSTR value) { return value ? std::u16string_view(value, SysStringLen(value)) : u""; }
 
 // Reference counting, and no late-bound members of their own: only the
 // document's script object is reached late-bound.
+WebKitWebView* ViewOf(BrowserEngine& engine) { return WEBKIT_WEB_VIEW(engine.Widget()); }
+
+constexpr char kSetStyle[] = "const b = document.body; if (b) b.style.setProperty(name, value);";
+constexpr char kSetAttribute[] = "const b = document.body; if (b) b.setAttribute(name, value);";
+
+// Body settings are sent without waiting for the page: the page runs them in
+// the order they were sent, before anything the client asks of it later, so
+// nothing can see the body without them. Waiting would only hold up the
+// document-complete report by a round trip to the page per setting. On a
+// document without a body the settings do nothing.
+void PostToBody(BrowserEngine& engine, const char* script, std::u16string_view name, std::u16string_view value) {
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "name", "s", ToUtf8(name).c_str());
+  g_variant_dict_insert(&arguments, "value", "s", ToUtf8(value).c_str());
+  webkit_web_view_call_async_javascript_function(ViewOf(engine), script, -1, g_variant_dict_end(&arguments), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr);
+}
+
 template <class Base>
 class Counted : public Base {
  public:
@@ -114,9 +134,8 @@ class BodyStyle final : public DocumentPart<IHTMLStyle> {
   HRESULT Set(std::u16string_view property, BSTR value) {
     BrowserEngine* engine = m_document->ShownBy();
     if (!engine) return RPC_E_DISCONNECTED;
-    const HRESULT hr = engine->SetBodyStyle(property, Text(value));
-    // The body went away under the page's own script.
-    return hr == S_FALSE ? RPC_E_DISCONNECTED : hr;
+    PostToBody(*engine, kSetStyle, property, Text(value));
+    return S_OK;
   }
 };
 
@@ -151,31 +170,18 @@ class BodyElement final : public DocumentPart<IHTMLElement>, public IHTMLBodyEle
   HRESULT put_scroll(BSTR value) override {
     BrowserEngine* engine = m_document->ShownBy();
     if (!engine) return RPC_E_DISCONNECTED;
-    const HRESULT hr = engine->SetBodyAttribute(u"scroll", Text(value));
-    return hr == S_FALSE ? RPC_E_DISCONNECTED : hr;
+    PostToBody(*engine, kSetAttribute, u"scroll", Text(value));
+    return S_OK;
   }
 };
-
-// Does the shown document have a body? Asked in the host's own script world.
-HRESULT HasBody(BrowserEngine& engine, bool& has_body) {
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  ScriptAnswer answer = CallFunction(WEBKIT_WEB_VIEW(engine.Widget()), "return document.body !== null;",
-                                     g_variant_dict_end(&arguments), ScriptWorld::kHost);
-  if (FAILED(answer.result)) return answer.result;
-  has_body = jsc_value_is_boolean(answer.value) && jsc_value_to_boolean(answer.value);
-  return S_OK;
-}
 
 HRESULT HtmlDocument::get_body(IHTMLElement** body) {
   if (!body) return E_POINTER;
   *body = nullptr;
-  BrowserEngine* engine = ShownBy();
-  if (!engine) return RPC_E_DISCONNECTED;
-  bool has_body = false;
-  const HRESULT hr = HasBody(*engine, has_body);
-  if (FAILED(hr)) return hr;
-  if (has_body) *body = new BodyElement(this);
+  if (!ShownBy()) return RPC_E_DISCONNECTED;
+  // The element stands for whatever body the document has when a setting
+  // arrives; asking the page first would cost a round trip per document.
+  *body = new BodyElement(this);
   return S_OK;
 }
 
