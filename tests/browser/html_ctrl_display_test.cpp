@@ -5,7 +5,10 @@
 // The project's headers before GLib's, whose TRUE and FALSE are macros.
 #include "browser/browser_display_fixture.h"
 
+#include <glib.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace kavro::browser::test {
@@ -212,6 +215,28 @@ TEST_F(DressingTest, EnterTypedIntoThePageReachesIt) {
   const std::vector<WPARAM>& keys = Dialog().m_keysSeen;
   EXPECT_NE(std::find(keys.begin(), keys.end(), VK_RETURN), keys.end()) << "offered to pre-translation first";
   EXPECT_NE(Dialog().m_hWnd, nullptr) << "Enter did not end the dialog";
+}
+
+}  // namespace
+}  // namespace kavro::browser::test
+
+namespace kavro::browser::test {
+namespace {
+
+// A picture of the whole display with the login page in a dialog, for people
+// to look at: written where KAVRO_SCREENSHOT says.
+TEST_F(DressingTest, ScreenshotOfTheLoginPageInADialog) {
+  const char* path = std::getenv("KAVRO_SCREENSHOT");
+  if (!path) GTEST_SKIP() << "set KAVRO_SCREENSHOT to a .png path";
+  CreateBrowser();
+  Browser().MoveWindow(228, 179, 603, 321, TRUE);
+  ASSERT_TRUE(Load(u"/login.html"));
+  RunFor(1500ms);  // painted and presented
+  const gchar* argv[] = {"import", "-window", "root", path, nullptr};
+  gint status = -1;
+  ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+                           nullptr, &status, nullptr));
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
