@@ -2,9 +2,11 @@
 // to the one-shot document-complete callback for the demo login page, through
 // CHtmlCtrl in a dialog placed on the display by the presenter (host
 // dressing, the before-navigate callback, the body styling after the
-// document, the window manager's loop), against a plain WebKit view in a GTK
-// window doing webkit_web_view_load_uri until load-changed reports
-// WEBKIT_LOAD_FINISHED, in the same process and run. Both draw in software.
+// document), against a plain WebKit view in a GTK window doing
+// webkit_web_view_load_uri until load-changed reports WEBKIT_LOAD_FINISHED,
+// in the same process and run. Both draw in software. The control is measured
+// twice: with GLib's loop running the events, as the baseline's, and inside
+// the window manager's modal loop, as the client runs it.
 // Needs a display (xvfb-run) and the demo site, which it starts itself from
 // the build tree (or uses KAVRO_DEMO_SITE_URL when set).
 #include "browser/html_ctrl.h"
@@ -114,16 +116,18 @@ class BenchDialog : public CDialog {
   CHtmlCtrl m_browser;
 };
 
-int g_completed = 0;
+int g_completed = 0;  // one-shot callbacks run
 
 bool Watch(LPCWSTR, void*) { return false; }
 void Completed(CHtmlCtrl* control) {
   ++g_completed;
-  control->PostMessage(WM_NULL);  // wakes the loop to look at the count
+  control->PostMessage(WM_NULL);  // wakes the modal loop to look at the count
 }
 
-// The window manager's own loop, as the client runs it, until `done`.
-bool RunUntil(const std::function<bool()>& done) {
+// Runs events until `done`: GLib's loop alone (as the baseline does), or the
+// window manager's modal loop with the presenter, as the client runs.
+bool RunUntil(const std::function<bool()>& done, bool modal_loop) {
+  if (!modal_loop) return kavro::web::WaitUntil(done, 15s);
   const std::uint64_t deadline = kavro::platform::ClockMs() + 15000;
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, nullptr);
   kavro::platform::RunModalLoop([&] { return done() || kavro::platform::ClockMs() > deadline; });
@@ -131,7 +135,7 @@ bool RunUntil(const std::function<bool()>& done) {
   return done();
 }
 
-void BM_HtmlCtrlNavigate(benchmark::State& state) {
+void HtmlCtrlNavigate(benchmark::State& state, bool modal_loop) {
   kavro::res::DialogTemplate dialog;
   dialog.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
   dialog.cx = 460;
@@ -153,15 +157,18 @@ void BM_HtmlCtrlNavigate(benchmark::State& state) {
   }
   const std::u16string page = kavro::platform::FromUtf8(g_page);
   host.m_browser.NavigateWithCallbacks(page.c_str(), &Watch, &host, &Completed);
-  RunUntil([&] { return g_completed > 0; });
+  RunUntil([&] { return g_completed > 0; }, modal_loop);
   for (auto _ : state) {
     const int before = g_completed;
     host.m_browser.NavigateWithCallbacks(page.c_str(), &Watch, &host, &Completed);
-    if (!RunUntil([&] { return g_completed > before; })) state.SkipWithError("no document");
+    if (!RunUntil([&] { return g_completed > before; }, modal_loop)) state.SkipWithError("no document");
   }
   host.DestroyWindow();
 }
+void BM_HtmlCtrlNavigate(benchmark::State& state) { HtmlCtrlNavigate(state, false); }
+void BM_HtmlCtrlNavigateInModalLoop(benchmark::State& state) { HtmlCtrlNavigate(state, true); }
 BENCHMARK(BM_HtmlCtrlNavigate)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_HtmlCtrlNavigateInModalLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 
 // Prints each run and, at the end, the control's median time as a ratio of
 // the plain view's.
@@ -176,8 +183,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     const double plain = m_times["BM_PlainWebKitLoad"];
-    const double control = m_times["BM_HtmlCtrlNavigate"];
-    if (plain > 0) std::printf("CHtmlCtrl / plain WebKit: %.3f\n", control / plain);
+    if (plain <= 0) return;
+    std::printf("CHtmlCtrl / plain WebKit: %.3f\n", m_times["BM_HtmlCtrlNavigate"] / plain);
+    std::printf("CHtmlCtrl in the modal loop / plain WebKit: %.3f\n",
+                m_times["BM_HtmlCtrlNavigateInModalLoop"] / plain);
   }
 
  private:
