@@ -114,6 +114,29 @@ TEST_F(NavigationTest, CancelledNavigationKeepsThePageAndTheAddress) {
   EXPECT_EQ(Eval(Browser(), "document.body.className"), "login");
 }
 
+TEST_F(NavigationTest, CallbackMayNavigateTheControlAndCancelTheNavigationItSaw) {
+  // As the launcher hands off: blank its browser from inside the callback and
+  // cancel the hand-off address.
+  CreateBrowser();
+  ASSERT_TRUE(Load(u"/login.html"));
+  const int documents = Browser().m_nDocuments;
+  const std::u16string game = Site(u"/game.html?server_name=s1&client=1");
+  Browser().NavigateWithCallbacks(
+      game.c_str(),
+      [](LPCWSTR address, void* context) {
+        if (!std::u16string_view(address).ends_with(u"client=1")) return false;
+        static_cast<CHtmlCtrl*>(context)->NavigateWithCallbacks(u"about:blank", nullptr, nullptr, nullptr);
+        return true;
+      },
+      &Browser(), nullptr);
+  ASSERT_TRUE(WaitForDocuments(documents + 1));
+  RunFor(300ms);
+  EXPECT_EQ(std::u16string(Browser().GetLocationURL()), u"about:blank");
+  EXPECT_EQ(std::u16string(Browser().m_strAddress), u"about:blank");
+  EXPECT_EQ(Browser().m_pfnBeforeNavigate, nullptr) << "disarmed from inside";
+  EXPECT_EQ(Browser().m_nDocuments, documents + 1) << "only the blank page loaded";
+}
+
 TEST_F(NavigationTest, NullAddressChangesNothing) {
   CreateBrowser();
   ASSERT_TRUE(Load(u"/login.html"));
