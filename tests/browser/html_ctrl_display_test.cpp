@@ -137,6 +137,37 @@ TEST_F(NavigationTest, CallbackMayNavigateTheControlAndCancelTheNavigationItSaw)
   EXPECT_EQ(Browser().m_nDocuments, documents + 1) << "only the blank page loaded";
 }
 
+TEST_F(NavigationTest, WindowDestroyedFromInsideACallbackEndsTheBrowserSafely) {
+  struct Case {
+    const char* what;
+    bool in_before_navigate;
+  };
+  for (const Case& c : {Case{"before navigate", true}, Case{"document complete", false}}) {
+    SetUp();
+    CreateBrowser();
+    const std::u16string address = Site(u"/login.html");
+    auto destroy = [](CHtmlCtrl* control) { control->DestroyWindow(); };
+    if (c.in_before_navigate) {
+      Browser().NavigateWithCallbacks(
+          address.c_str(),
+          [](LPCWSTR, void* context) {
+            static_cast<CHtmlCtrl*>(context)->DestroyWindow();
+            return false;
+          },
+          &Browser(), nullptr);
+    } else {
+      Browser().NavigateWithCallbacks(address.c_str(), nullptr, nullptr, destroy);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Browser().m_hWnd == nullptr; })) << c.what;
+    RunFor(300ms);  // the engine goes once its event is over
+    EXPECT_FALSE(Browser().HasBrowser()) << c.what;
+    CStringArray none;
+    VARIANT answer = Browser().CallPageScript(u"loginPayUrl", none);
+    EXPECT_EQ(answer.vt, VT_BOOL) << c.what;
+    TearDown();
+  }
+}
+
 TEST_F(NavigationTest, NullAddressChangesNothing) {
   CreateBrowser();
   ASSERT_TRUE(Load(u"/login.html"));
