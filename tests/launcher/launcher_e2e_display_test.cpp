@@ -2,12 +2,18 @@
 // demo site, on an X server of the test's own, driven with real X input, with
 // HOME and the XDG folders in a sandbox whose default browser is a recording
 // script. The screenshots stay under Testing/e2e/launcher.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/portal_host.h"
@@ -36,7 +42,34 @@ constexpr Point kCloseButton{kWidth - 170, 121};
 constexpr Point kPayButton{766, 548};
 constexpr Point kMinimizeCorner{kWidth - 197, 135};  // bottom-right, inclusive
 constexpr Point kPictureOnly{532, 60};               // the picture where the control dialog is see-through
-constexpr Point kBrowserCentre{228 + 301, 179 + 160};
+constexpr Point kAccountField{667, 268};             // the login page's account field
+
+// The browser's panel, in client coordinates.
+constexpr int kPanelLeft = 228, kPanelTop = 179, kPanelWidth = 603, kPanelHeight = 321;
+
+using PanelPixel = std::tuple<int, int, int>;
+
+// The browser panel's pixels of a screenshot on a grid `step` pixels apart,
+// read in one go.
+std::vector<PanelPixel> PanelPixels(const std::filesystem::path& png, Point origin, int step = 6) {
+  std::vector<PanelPixel> pixels;
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    for (int y = origin.y + kPanelTop + 5; y < origin.y + kPanelTop + kPanelHeight && y < height; y += step) {
+      for (int x = origin.x + kPanelLeft + 5; x < origin.x + kPanelLeft + kPanelWidth && x < width; x += step) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, data + y * stride + x * 4, 4);
+        pixels.push_back({(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF});
+      }
+    }
+  }
+  cairo_surface_destroy(image);
+  return pixels;
+}
 
 class LauncherE2E : public ::testing::Test {
  protected:
@@ -79,8 +112,7 @@ class LauncherE2E : public ::testing::Test {
     app_ = Program::Start(
         x_, "/bin/sh", argv,
         {"HOME=" + (sandbox_ / "home").string(), "XDG_DATA_HOME=" + (sandbox_ / "data").string(),
-         "XDG_CONFIG_HOME=" + (sandbox_ / "config").string(), "XDG_DATA_DIRS=" + (sandbox_ / "system-data").string(),
-         "XDG_CONFIG_DIRS=" + (sandbox_ / "system-config").string(), "XDG_CACHE_HOME=" + (sandbox_ / "cache").string(),
+         "XDG_CONFIG_HOME=" + (sandbox_ / "config").string(), "XDG_CACHE_HOME=" + (sandbox_ / "cache").string(),
          "XDG_CURRENT_DESKTOP=", "KAVRO_TRACE_TIMING=1"});
     ASSERT_TRUE(app_);
     ASSERT_TRUE(WaitForWindow(x_, app_->pid(), kWidth, kHeight, 20s)) << "the launcher did not come up";
@@ -137,6 +169,42 @@ TEST_F(LauncherE2E, BothWindowsMappedTogetherAndTheCloseButtonEndsWithZero) {
   ASSERT_TRUE(picture);
   EXPECT_NE(*picture, (Rgb{92, 92, 92}));
   EXPECT_NE(*picture, (Rgb{0, 0, 0}));
+  ExpectClosesWithZero();
+}
+
+TEST_F(LauncherE2E, LoginPageFromTheDemoSiteIsRenderedInThePanel) {
+  Launch(Stamped());
+  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
+  std::this_thread::sleep_for(800ms);  // its first frames
+  const auto dir = OutputDir("launcher");
+  ASSERT_TRUE(Screenshot(x_, dir / "login-page.png"));
+  // A rendered page has text, fields and a button: many colours, where an
+  // empty or see-through panel has one or a few.
+  const auto pixels = PanelPixels(dir / "login-page.png", origin_, 12);
+  EXPECT_GT(std::set<PanelPixel>(pixels.begin(), pixels.end()).size(), 20u);
+  ExpectClosesWithZero();
+}
+
+TEST_F(LauncherE2E, EnterAndEscTypedInTheLoginPageReachThePageAndCloseNothing) {
+  Launch(Stamped());
+  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
+  std::this_thread::sleep_for(800ms);
+  Click(x_, At(kAccountField));
+  std::this_thread::sleep_for(300ms);
+  for (const char* key : {"t", "e", "s", "t", "e", "r"}) Key(x_, key);
+  Key(x_, "Escape");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(LauncherWindows().size(), 2u) << "Esc closed the launcher";
+  const auto dir = OutputDir("launcher");
+  ASSERT_TRUE(Screenshot(x_, dir / "typed.png"));
+
+  // Enter submits the form: the page logs in and shows the server list.
+  Key(x_, "Return");
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(Screenshot(x_, dir / "after-enter.png"));
+  EXPECT_EQ(LauncherWindows().size(), 2u) << "Enter closed the launcher";
+  EXPECT_NE(PanelPixels(dir / "typed.png", origin_), PanelPixels(dir / "after-enter.png", origin_))
+      << "Enter did not reach the page";
   ExpectClosesWithZero();
 }
 
