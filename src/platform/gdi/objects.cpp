@@ -1,6 +1,7 @@
 #include "platform/gdi/objects.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -22,8 +23,13 @@ constexpr std::uint64_t kMaxBitmapBytes = 1ull << 30;
 
 }  // namespace
 
+// Handles are numbers that are never given out twice, not the objects'
+// addresses: freed memory is reused by the next allocation, and a stale handle
+// would then name a new object.
 void* Register(std::unique_ptr<Object> object) {
-  void* handle = object.get();
+  static std::uintptr_t next = 0x10000;
+  next += 8;
+  void* handle = reinterpret_cast<void*>(next);
   Table().emplace(handle, std::move(object));
   return handle;
 }
