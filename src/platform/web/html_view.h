@@ -30,7 +30,6 @@ class CByteArray : public CObject {
  public:
   INT_PTR GetSize() const { return static_cast<INT_PTR>(m_bytes.size()); }
   const BYTE* GetData() const { return m_bytes.data(); }
-  void Add(BYTE value) { m_bytes.push_back(value); }
 
  private:
   std::vector<BYTE> m_bytes;
