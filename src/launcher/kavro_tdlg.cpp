@@ -10,6 +10,7 @@ IMPLEMENT_DYNAMIC(CKavroTDlg, CTranslucentDialog)
 
 BEGIN_MESSAGE_MAP(CKavroTDlg, CTranslucentDialog)
 ON_WM_PAINT()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CKavroTDlg::CKavroTDlg(CWnd* pParent) : CTranslucentDialog(kBackgroundTemplateId, pParent) {
@@ -27,10 +28,13 @@ CStandardDialog* CKavroTDlg::CreateCompanion() {
 
 void CKavroTDlg::OnInitLayer() {}
 
-BOOL CKavroTDlg::OnInitDialog() {
-  const BOOL result = CTranslucentDialog::OnInitDialog();
-  TraceTiming("composed");
-  return result;
+void CKavroTDlg::OnSize(UINT nType, int cx, int cy) {
+  CTranslucentDialog::OnSize(nType, cx, cy);
+  static bool composed = false;
+  if (!composed && cx != 0 && cy != 0) {
+    composed = true;
+    TraceTiming("composed");
+  }
 }
 
 void CKavroTDlg::OnPaint() { CPaintDC dc(this); }

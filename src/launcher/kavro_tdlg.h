@@ -23,10 +23,12 @@ class CKavroTDlg : public CTranslucentDialog {
  protected:
   CStandardDialog* CreateCompanion() override;
   void OnInitLayer() override;
-  BOOL OnInitDialog() override;
 
   // The picture is the layer: painting only validates.
   void OnPaint();
+  // The base composes the layer on every size change; the first one is the
+  // launcher's first picture, which the timing trace marks.
+  void OnSize(UINT nType, int cx, int cy);
 
   DECLARE_MESSAGE_MAP()
 };
