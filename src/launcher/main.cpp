@@ -1,5 +1,7 @@
-// The client's entry: the presenter when there is a display, then the
+// The client's entry: the presenter on the display, then the
 // framework's entry, which runs the application object.
+#include <cstdio>
+
 #include "launcher/kavro_app.h"
 #include "launcher/timing_trace.h"
 #include "platform/gtk/presenter.h"
@@ -9,9 +11,14 @@ CKavroApp theApp;
 
 int main(int argc, char** argv) {
   kavro::launcher::TraceTiming("main");
-  const bool presented = kavro::gtk::Initialize(&argc, &argv);
+  // Without a display the launcher could only run unseen and end at once;
+  // say why instead of ending quietly as if it had been used.
+  if (!kavro::gtk::Initialize(&argc, &argv)) {
+    std::fputs("kavro: no display to show the launcher on (is DISPLAY set?)\n", stderr);
+    return 1;
+  }
   const int status =
       AfxWinMain(GetModuleHandleW(nullptr), nullptr, const_cast<LPWSTR>(GetCommandLineW()), SW_SHOWNORMAL);
-  if (presented) kavro::gtk::Shutdown();
+  kavro::gtk::Shutdown();
   return status;
 }

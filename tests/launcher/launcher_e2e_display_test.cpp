@@ -208,6 +208,14 @@ TEST_F(LauncherE2E, EnterAndEscTypedInTheLoginPageReachThePageAndCloseNothing) {
   ExpectClosesWithZero();
 }
 
+TEST_F(LauncherE2E, WithoutADisplayTheClientSaysSoAndFails) {
+  auto app = Program::Start(x_, "/bin/sh", {"-c", "unset DISPLAY; exec \"$0\" 2>&1", Unstamped().string()},
+                            {"HOME=" + (sandbox_ / "home").string()});
+  ASSERT_TRUE(app);
+  EXPECT_TRUE(app->WaitForLine("kavro: no display"));
+  EXPECT_EQ(app->Wait(), 1);
+}
+
 TEST_F(LauncherE2E, CloseButtonWhileTheSettingsTimerRunsEndsWithZeroWithoutReadingTheTag) {
   Launch(Unstamped());
   Click(x_, At(kCloseButton));
