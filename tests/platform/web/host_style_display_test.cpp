@@ -91,9 +91,9 @@ int PlainViewBarWidth(const std::u16string& address) {
 TEST(HostStyleTest, NoScrollBarsButThePageStillScrolls) {
   // A portal page is taller than this small view.
   const std::u16string page = SiteAddress(u"/url.php?url=pay&spid=bars");
+  ShownEngine shown(300, 200);
   ASSERT_GT(PlainViewBarWidth(page), 0) << "a plain view should show a bar here; the check below would prove nothing";
 
-  ShownEngine shown(300, 200);
   ASSERT_TRUE(shown.Load(page));
   EXPECT_EQ(shown.Eval("String(innerWidth - document.documentElement.clientWidth)"), "0");
   EXPECT_EQ(shown.Eval("String(innerHeight - document.documentElement.clientHeight)"), "0");
