@@ -74,11 +74,11 @@ BOOL CKavroDlg::OnInitDialog() {
 
   CButtonEx* const buttons[] = {&m_btnClose, &m_btnMinimize, &m_btnHome, &m_btnForum, &m_btnService, &m_btnPay};
   for (std::size_t i = 0; i < std::size(kLauncherButtons); ++i) {
-    const LauncherButton& spec = kLauncherButtons[i];
-    const RECT rect = ButtonRect(spec, width);
-    if (spec.id == IDC_MIN_BTN) m_pMinimizeRect = new RECT(rect);
-    buttons[i]->Create(nullptr, spec.style, rect, this, spec.id);
-    buttons[i]->SetBitmaps(spec.normalBitmap, spec.hoverBitmap, spec.pressedBitmap);
+    const LauncherButton& entry = kLauncherButtons[i];
+    const RECT rect = ButtonRect(entry, width);
+    if (entry.id == IDC_MIN_BTN) m_pMinimizeRect = new RECT(rect);
+    buttons[i]->Create(nullptr, entry.style, rect, this, entry.id);
+    buttons[i]->SetBitmaps(entry.normalBitmap, entry.hoverBitmap, entry.pressedBitmap);
   }
 
   SetTimer(kSettingsTimerId, kSettingsTimerPeriodMs, nullptr);
