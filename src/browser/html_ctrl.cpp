@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/shell/special_folders.h"
+#include "platform/shell/shell_folders.h"
 
 namespace {
 

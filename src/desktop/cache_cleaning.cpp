@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/shell/file_find.h"
-#include "platform/shell/special_folders.h"
+#include "platform/shell/shell_folders.h"
 #include "platform/shell/url_cache.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/shell/module.h"
 #include "platform/shell/platform_paths.h"
 #include "platform/shell/shell_execute.h"
+#include "platform/shell/shell_folders.h"
 #include "platform/shell/shell_link.h"
-#include "platform/shell/special_folders.h"
 #include "platform/shell/version.h"
 
 using kavro::platform::kQuickLaunchSubfolder;

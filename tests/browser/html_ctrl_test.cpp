@@ -11,7 +11,7 @@
 #include "browser/page_script.h"
 #include "platform/core/window_manager.h"
 #include "platform/res/templates.h"
-#include "platform/shell/special_folders.h"
+#include "platform/shell/shell_folders.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/core/utf.h"
 #include "platform/shell/scratch.h"
-#include "platform/shell/special_folders.h"
+#include "platform/shell/shell_folders.h"
 #include "platform/shell/url_cache.h"
 
 namespace {

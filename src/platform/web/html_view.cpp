@@ -3,7 +3,7 @@
 
 #include "platform/core/utf.h"
 #include "platform/gtk/presenter.h"
-#include "platform/shell/special_folders.h"
+#include "platform/shell/shell_folders.h"
 #include "platform/web/browser_engine.h"
 #include "platform/web/host_style.h"
 #include "platform/web/html_document.h"

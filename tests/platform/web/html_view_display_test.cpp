@@ -6,7 +6,7 @@
 #include "platform/afx/html_view.h"
 #include "platform/core/window_manager.h"
 #include "platform/gtk/presenter.h"
-#include "platform/shell/special_folders.h"
+#include "platform/shell/shell_folders.h"
 #include "platform/web/browser_engine.h"
 #include "platform/web/page_document.h"
 #include "platform/web/web_fixture.h"
