@@ -10,6 +10,7 @@
 #include "platform/web/wait.h"
 
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <gtk/gtk.h>
 #include <poll.h>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
+#include "browser_bench_support.h"
 
 #include <chrono>
 #include <climits>
@@ -28,41 +30,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
 
 std::string g_page;  // the login page's address
-
-// The demo site next to this benchmark in the build tree.
-pid_t StartSite(std::string& origin) {
-  char self[PATH_MAX] = {};
-  if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
-  std::string program = self;
-  program = program.substr(0, program.rfind('/')) + "/../src/demo-site/kavro-demo-site";
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  char port_flag[] = "--port";
-  char port[] = "0";
-  char* argv[] = {program.data(), port_flag, port, nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  char c = 0;
-  while (pid > 0) {
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0 || read(out[0], &c, 1) != 1 || c == '\n') break;
-    origin += c;
-  }
-  close(out[0]);
-  return pid;
-}
 
 GtkWidget* OffscreenWith(GtkWidget* view) {
   GtkWidget* window = gtk_offscreen_window_new();
@@ -114,68 +86,9 @@ void BM_BrowserEngineNavigate(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowserEngineNavigate)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 
-// Prints each run and, at the end, the engine's median time as a ratio of
-// the plain view's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double plain = m_times["BM_PlainWebKitLoad"];
-    const double engine = m_times["BM_BrowserEngineNavigate"];
-    if (plain > 0) std::printf("engine / plain WebKit: %.3f\n", engine / plain);
-  }
-
- private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A private profile: the benchmark must not write into the user's.
-  char folder[] = "/tmp/kavro-web-bench-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  setenv("XDG_DATA_HOME", (std::string(folder) + "/data").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (std::string(folder) + "/cache").c_str(), 1);
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fputs("no display: run under xvfb-run\n", stderr);
-    return 1;
-  }
-  std::string origin;
-  pid_t site = -1;
-  if (const char* given = std::getenv("KAVRO_DEMO_SITE_URL")) {
-    origin = given;
-  } else {
-    site = StartSite(origin);
-  }
-  if (origin.empty()) {
-    std::fputs("the demo site did not start\n", stderr);
-    return 1;
-  }
-  while (!origin.empty() && origin.back() == '/') origin.pop_back();
-  g_page = origin + "/login.html";
-
-  // Repetitions of the two alternate, so that a busy moment of the machine
-  // does not fall on one side only.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (site > 0) {
-    kill(site, SIGTERM);
-    waitpid(site, nullptr, 0);
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  return 0;
+  return kavro::bench::RunBrowserBenchmarks(
+      argc, argv, [](int*, char***) { return gtk_init_check(nullptr, nullptr) != FALSE; }, g_page);
 }
