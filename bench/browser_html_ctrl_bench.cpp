@@ -6,10 +6,12 @@
 // webkit_web_view_load_uri until load-changed reports WEBKIT_LOAD_FINISHED,
 // in the same process and run. Both draw in software. The control is measured
 // twice: with GLib's loop running the events, as the baseline's, and inside
-// the window manager's modal loop, as the client runs it.
+// the window manager's modal loop, as the client runs it. Each repetition
+// makes a new view and loads the page once untimed, as the baseline does.
 // Needs a display (xvfb-run) and the demo site, which it starts itself from
 // the build tree (or uses KAVRO_DEMO_SITE_URL when set).
 #include "browser/html_ctrl.h"
+#include "platform/afx/control_container.h"
 #include "platform/core/utf.h"
 #include "platform/core/window_manager.h"
 #include "platform/gtk/presenter.h"
@@ -128,9 +130,16 @@ void HtmlCtrlNavigate(benchmark::State& state, bool modal_loop) {
     state.SkipWithError("no control");
     return;
   }
+  // The dialog reaches the display first, as the launcher's has long before
+  // its first navigation; only the presenter's loop puts it there.
+  const std::uint64_t shown = kavro::platform::ClockMs() + 200;
+  kavro::platform::RunModalLoop([&] { return kavro::platform::ClockMs() > shown; });
   const std::u16string page = kavro::platform::FromUtf8(g_page);
+  // The first load starts the page's process and fills the caches, as the
+  // baseline's does; the count carries over from earlier repetitions.
+  const int warm = g_completed;
   host.m_browser.NavigateWithCallbacks(page.c_str(), &Watch, &host, &Completed);
-  RunUntil([&] { return g_completed > 0; }, modal_loop);
+  if (!RunUntil([&] { return g_completed > warm; }, modal_loop)) state.SkipWithError("no first document");
   for (auto _ : state) {
     const int before = g_completed;
     host.m_browser.NavigateWithCallbacks(page.c_str(), &Watch, &host, &Completed);
@@ -147,5 +156,10 @@ BENCHMARK(BM_HtmlCtrlNavigateInModalLoop)->UseRealTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv) {
   return kavro::bench::RunBrowserBenchmarks(
-      argc, argv, [](int* argc, char*** argv) { return kavro::gtk::Initialize(argc, argv); }, g_page);
+      argc, argv,
+      [](int* argc, char*** argv) {
+        AfxEnableControlContainer();
+        return kavro::gtk::Initialize(argc, argv);
+      },
+      g_page);
 }
