@@ -2,6 +2,8 @@
 
 #include "launcher/kavro_tdlg.h"
 #include "launcher/timing_trace.h"
+#include "platform/afx/control_container.h"
+#include "platform/core/common_controls.h"
 #include "platform/gdi/gdiplus.h"
 
 namespace {
@@ -20,7 +22,15 @@ CKavroApp::CKavroApp() = default;
 CKavroApp::~CKavroApp() = default;
 
 BOOL CKavroApp::InitInstance() {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof(controls);
+  controls.dwICC = ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+
   CWinApp::InitInstance();
+
+  // The login page's and the game's browsers are hosted controls.
+  AfxEnableControlContainer();
 
   // Its result is ignored: without the drawing library, pictures simply fail
   // to decode and draw.

@@ -1,6 +1,7 @@
 // The project's headers before GLib's, whose TRUE and FALSE are macros.
 #include "browser/browser_display_fixture.h"
 
+#include "platform/afx/control_container.h"
 #include "platform/core/utf.h"
 #include "platform/core/window_manager.h"
 #include "platform/gtk/presenter.h"
@@ -57,6 +58,7 @@ void BrowserDisplayTest::SetUp() {
     return gtk::Initialize(nullptr, nullptr);
   }();
   ASSERT_TRUE(presenter) << "needs a display: run under xvfb-run";
+  AfxEnableControlContainer();
   RegisterPlaceholderDialog();
   g_current = this;
   m_dialog = std::make_unique<BrowserDialog>();

@@ -9,6 +9,7 @@
 
 #include "browser/html_ctrl.h"
 #include "browser/page_script.h"
+#include "platform/afx/control_container.h"
 #include "platform/core/window_manager.h"
 #include "platform/res/templates.h"
 #include "platform/shell/shell_folders.h"
@@ -42,6 +43,8 @@ class HeadlessControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetWindowManager();
+    // Containment is on, as in the client: what fails here is the display.
+    AfxEnableControlContainer();
     res::DialogTemplate dialog;
     dialog.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
     dialog.cx = 400;

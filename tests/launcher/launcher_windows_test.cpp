@@ -13,6 +13,8 @@
 #include "launcher/kavro_dlg.h"
 #include "launcher/kavro_tdlg.h"
 #include "launcher/launcher_layout.h"
+#include "platform/afx/control_container.h"
+#include "platform/core/common_controls.h"
 #include "platform/core/message_box.h"
 #include "platform/core/window_manager.h"
 #include "platform/shell/module.h"
@@ -27,6 +29,7 @@ class LauncherWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     kavro::platform::ResetWindowManager();
+    kavro::afx::ResetControlContainer();
     // Shortcuts stay off the developer's desktop.
     kavro::platform::SetCommandLineOverride(u"launcher_test noshortcut");
     kavro::platform::SetMessageBoxResponder(nullptr);
@@ -37,6 +40,7 @@ class LauncherWindows : public ::testing::Test {
     kavro::platform::SetMessageBoxResponder(nullptr);
     kavro::platform::ClearCommandLineOverride();
     kavro::platform::ResetWindowManager();
+    kavro::afx::ResetControlContainer();
   }
 
   // The launcher made modeless, as its modal run makes it.
@@ -161,11 +165,15 @@ TEST_F(LauncherWindows, ATickDuringTheLoadsMessageBoxStartsNoSecondLoadAndSucces
 TEST_F(LauncherWindows, ApplicationRunsTheLauncherModallyAndEndsWithoutALoopOfItsOwn) {
   CKavroApp app;
   bool clicked = false;
+  bool controlsRegistered = false, containerEnabled = false;
   kavro::platform::SetIdleHandler([&] {
     if (clicked) return false;
     CWnd* main = AfxGetMainWnd();
     auto* launcher = dynamic_cast<CKavroTDlg*>(main);
     if (!launcher || !launcher->m_pControlDlg) return false;
+    // The process-wide services are in place by the time the launcher runs.
+    controlsRegistered = kavro::platform::CommonControlsRegistered(ICC_WIN95_CLASSES);
+    containerEnabled = kavro::afx::ControlContainerManager() != nullptr;
     // The close button, while the settings timer has not ticked yet.
     CWnd* close = launcher->m_pControlDlg->GetDlgItem(1000);
     launcher->m_pControlDlg->SendMessage(WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED),
@@ -175,6 +183,8 @@ TEST_F(LauncherWindows, ApplicationRunsTheLauncherModallyAndEndsWithoutALoopOfIt
   });
   const int status = AfxWinMain(GetModuleHandleW(nullptr), nullptr, const_cast<LPWSTR>(u""), SW_SHOWNORMAL);
   EXPECT_TRUE(clicked);
+  EXPECT_TRUE(controlsRegistered);
+  EXPECT_TRUE(containerEnabled);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(AfxGetMainWnd(), nullptr);
   EXPECT_EQ(std::u16string(app.m_pszRegistryKey), kKavroRegistryKey);

@@ -151,6 +151,7 @@ void ResetWindowManager() {
   ResetInput();
   ResetDialogs();
   ResetMenus();
+  ResetCommonControls();
   auto& s = S();
   s.windows.clear();
   s.top_level.clear();

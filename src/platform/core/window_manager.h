@@ -171,8 +171,9 @@ bool HasPerPixelAlpha(HWND hwnd);
 
 // ---- Tests ----------------------------------------------------------------------
 
-// Destroys every window and forgets queue, timers, capture, focus, hooks and
-// observers; the clock goes back to 0 and the screen to its default.
+// Destroys every window and forgets queue, timers, capture, focus, hooks,
+// observers and the registered common controls; the clock goes back to 0 and
+// the screen to its default.
 void ResetWindowManager();
 
 }  // namespace kavro::platform

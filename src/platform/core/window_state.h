@@ -175,5 +175,6 @@ bool TakeMessage(MSG* msg, HWND filter, UINT min, UINT max, bool remove);
 bool WaitForNextEvent();
 void ResetDialogs();
 void ResetMenus();
+void ResetCommonControls();
 
 }  // namespace kavro::platform::detail

@@ -1,6 +1,7 @@
 // The project's headers before GLib's, whose TRUE and FALSE are macros.
 #include "platform/web/html_view.h"
 
+#include "platform/afx/control_container.h"
 #include "platform/core/utf.h"
 #include "platform/gtk/presenter.h"
 #include "platform/shell/shell_folders.h"
@@ -64,9 +65,10 @@ CHtmlView::~CHtmlView() {
 
 BOOL CHtmlView::Create(LPCWSTR class_name, LPCWSTR window_name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                        LPVOID context) {
-  // The browser needs the display; without it no window is made at all, so
+  // The browser is a hosted control: without control containment enabled
+  // for the process, or without the display, no window is made at all, so
   // that a failed view leaves nothing behind.
-  if (m_hWnd || !kavro::gtk::IsInitialized()) return FALSE;
+  if (m_hWnd || !kavro::afx::ControlContainerManager() || !kavro::gtk::IsInitialized()) return FALSE;
   if (!CWnd::Create(class_name, window_name, style, rect, parent, id, context)) return FALSE;
 
   m_engine = std::make_unique<BrowserEngine>();

@@ -10,8 +10,9 @@
 // it needs the engine and the presenter, which themselves build on the
 // framework; "platform/afx/html_view.h" forwards here.
 //
-// Without the presenter (no display) there is no browser to make: Create
-// fails and creates no window.
+// The browser is a hosted control: Create fails, creating no window, until
+// the program has enabled control containment (AfxEnableControlContainer),
+// and without the presenter (no display), where there is no browser to make.
 #pragma once
 
 #include <memory>
@@ -43,7 +44,8 @@ class CHtmlView : public CWnd {
   ~CHtmlView() override;
 
   // Creates the window and the browser inside it, filling it. FALSE, with
-  // nothing left behind, when either cannot be made.
+  // nothing left behind, when either cannot be made or control containment
+  // is not enabled.
   BOOL Create(LPCWSTR class_name, LPCWSTR window_name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
               LPVOID context = nullptr) override;
 

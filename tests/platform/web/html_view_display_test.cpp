@@ -2,6 +2,7 @@
 // every page, the document objects per document, creation and destruction
 // of the view as a framework window.
 // The project's headers before GLib's, whose TRUE and FALSE are macros.
+#include "platform/afx/control_container.h"
 #include "platform/afx/framework.h"
 #include "platform/afx/html_view.h"
 #include "platform/core/window_manager.h"
@@ -69,6 +70,7 @@ class HtmlViewTest : public ::testing::Test {
       return gtk::Initialize(nullptr, nullptr);
     }();
     ASSERT_TRUE(presenter);
+    AfxEnableControlContainer();
     ASSERT_TRUE(m_parent.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, 50, 50, 500, 400, nullptr, nullptr));
   }
   void TearDown() override { m_parent.DestroyWindow(); }
@@ -190,6 +192,28 @@ TEST_F(HtmlViewTest, OnlyPlainNavigationsStart) {
   EXPECT_FALSE(Pump([&] { return view.m_documents > 0; }, 500ms));
   view.Navigate2(nullptr);
   EXPECT_TRUE(Load(view, address));
+}
+
+TEST_F(HtmlViewTest, ViewIsMadeOnlyOnceControlContainmentIsEnabled) {
+  afx::ResetControlContainer();
+  TestView refused;
+  EXPECT_FALSE(Make(refused));
+  EXPECT_EQ(refused.m_hWnd, nullptr);
+  EXPECT_FALSE(refused.HasBrowser());
+  EXPECT_EQ(::GetWindow(m_parent.m_hWnd, GW_CHILD), nullptr) << "a refused view leaves no window behind";
+
+  COccManager own;
+  AfxEnableControlContainer(&own);
+  EXPECT_EQ(afx::ControlContainerManager(), &own);
+  TestView view;
+  ASSERT_TRUE(Make(view)) << "the same view object can be made once containment is on";
+  EXPECT_TRUE(view.HasBrowser());
+  EXPECT_TRUE(Load(view, u"about:blank"));
+  view.DestroyWindow();
+
+  AfxEnableControlContainer();  // the framework's own manager from here on
+  EXPECT_NE(afx::ControlContainerManager(), &own);
+  EXPECT_NE(afx::ControlContainerManager(), nullptr);
 }
 
 TEST_F(HtmlViewTest, ViewDeletesItselfWithItsWindowAndFailsWithoutAParent) {
