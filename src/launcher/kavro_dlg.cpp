@@ -38,7 +38,6 @@ void TraceDocumentComplete(CHtmlCtrl* control) {
 
 BEGIN_MESSAGE_MAP(CKavroDlg, CStandardDialog)
 ON_WM_QUERYDRAGICON()
-ON_WM_ERASEBKGND()
 ON_WM_TIMER()
 ON_BN_CLICKED(IDC_CLOSE_BTN, &CKavroDlg::OnCancel)
 ON_BN_CLICKED(IDC_MIN_BTN, &CKavroDlg::OnMinimizeButton)
@@ -87,20 +86,6 @@ BOOL CKavroDlg::OnInitDialog() {
 }
 
 HCURSOR CKavroDlg::OnQueryDragIcon() { return m_hIcon; }
-
-BOOL CKavroDlg::OnEraseBkgnd(CDC* pDC) {
-  // The key colour everywhere, except under the browser: the page is drawn
-  // by the web view over this dialog's pixels, and key-coloured pixels there
-  // would make the panel see-through and let clicks fall through it.
-  const BOOL erased = CStandardDialog::OnEraseBkgnd(pDC);
-  if (m_browser.GetSafeHwnd()) {
-    RECT browser{};
-    m_browser.GetWindowRect(&browser);
-    ScreenToClient(&browser);
-    pDC->FillSolidRect(&browser, RGB(0, 0, 0));
-  }
-  return erased;
-}
 
 void CKavroDlg::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kSettingsTimerId) return;

@@ -27,7 +27,6 @@ class CKavroDlg : public CStandardDialog {
 
  protected:
   HCURSOR OnQueryDragIcon();
-  BOOL OnEraseBkgnd(CDC* pDC);
   void OnTimer(UINT_PTR nIDEvent);
   void OnMinimizeButton();
   void OnHomeButton();

@@ -64,9 +64,28 @@ std::uint32_t ComposedPixel(const Window& top, POINT pt) {
   return pixel;
 }
 
+// Whether a visible child at `pt` (at any depth) has a native widget over its
+// client area there.
+bool UnderNativeContent(const Window& top, POINT pt) {
+  const Window* w = &top;
+  for (bool descended = true; descended;) {
+    descended = false;
+    for (HWND c : w->children) {
+      const Window* cw = Find(c);
+      if (!cw || !(cw->style & WS_VISIBLE) || !PtIn(cw->window, pt)) continue;
+      if (cw->native_content && PtIn(cw->client, pt)) return true;
+      w = cw;
+      descended = true;
+      break;
+    }
+  }
+  return false;
+}
+
 bool SeeThrough(const Window& w, POINT pt) {
   if (!(w.ex_style & WS_EX_LAYERED)) return false;
   if (w.ex_style & WS_EX_TRANSPARENT) return true;
+  if (UnderNativeContent(w, pt)) return false;
   const std::uint32_t pixel = ComposedPixel(w, pt);
   if ((w.layered_flags & LWA_COLORKEY) && (pixel & 0x00FFFFFFu) == KeyPixel(w.key)) return true;
   if (w.per_pixel_alpha && (pixel >> 24) == 0) return true;

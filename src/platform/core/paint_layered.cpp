@@ -143,6 +143,10 @@ bool HasPerPixelAlpha(HWND hwnd) {
   return w && w->per_pixel_alpha;
 }
 
+void SetNativeContent(HWND hwnd, bool native) {
+  if (Window* w = Find(hwnd)) w->native_content = native;
+}
+
 void ResetWindowManager() {
   S().observers.clear();
   ResetQueue();

@@ -168,6 +168,11 @@ void NotifyPixelsChanged(HWND hwnd, const RECT& changed);
 // with ULW_ALPHA): alpha-0 pixels are see-through for input.
 void SetPerPixelAlpha(HWND hwnd, bool per_pixel);
 bool HasPerPixelAlpha(HWND hwnd);
+// A native widget (the browser view) covers the window's client area on the
+// screen: there the screen shows the widget, whatever the window's own pixels
+// and those beneath, so a layered top-level window is not see-through at those
+// points. The presenter marks the windows it embeds a widget over.
+void SetNativeContent(HWND hwnd, bool native);
 
 // ---- Tests ----------------------------------------------------------------------
 

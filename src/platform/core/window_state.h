@@ -62,6 +62,7 @@ struct Window {
   BYTE alpha = 255;
   DWORD layered_flags = 0;
   bool per_pixel_alpha = false;
+  bool native_content = false;  // a native widget covers the client area
   PixelBuffer pixels;
   HFONT font = nullptr;
   HICON icon_big = nullptr;

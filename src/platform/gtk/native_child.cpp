@@ -1,6 +1,10 @@
 // Native child widgets (the browser view) embedded over their child window's
-// client rectangle inside the top-level window's mirror.
+// client rectangle inside the top-level window's mirror. Where a widget shows,
+// the screen is the widget's: the window manager's hit testing and the
+// mirror's shape both take that rectangle as the window's, whatever the
+// pixels beneath it (key-coloured or transparent ones included).
 #include "platform/core/window.h"
+#include "platform/core/window_manager.h"
 #include "platform/gtk/presenter.h"
 #include "platform/gtk/presenter_state.h"
 
@@ -13,6 +17,7 @@ bool Presenter::Attach(HWND child, GtkWidget* widget) {
   native.child = child;
   native.widget = GTK_WIDGET(g_object_ref(widget));
   ConnectNativeInput(native);
+  platform::SetNativeContent(child, true);
   SyncNative(native);
   synced_focus_ = nullptr;  // the focus may already be on the child
   return true;
@@ -22,6 +27,8 @@ void Presenter::Detach(HWND child) {
   auto it = natives_.find(child);
   if (it == natives_.end()) return;
   NativeChild& native = it->second;
+  platform::SetNativeContent(child, false);
+  if (native.host) native.host->SetNativeArea(child, RECT{});
   g_signal_handlers_disconnect_by_data(native.widget, &native);
   if (GtkWidget* parent = gtk_widget_get_parent(native.widget))
     gtk_container_remove(GTK_CONTAINER(parent), native.widget);
@@ -42,6 +49,7 @@ void Presenter::SyncNative(NativeChild& native) {
                     origin.y - top_rect.top + client.bottom};
   GtkWidget* layer = GTK_WIDGET(host->layer());
   if (native.host != host || gtk_widget_get_parent(native.widget) != layer) {
+    if (native.host && native.host != host) native.host->SetNativeArea(native.child, RECT{});
     if (GtkWidget* parent = gtk_widget_get_parent(native.widget))
       gtk_container_remove(GTK_CONTAINER(parent), native.widget);
     gtk_fixed_put(host->layer(), native.widget, placed.left, placed.top);
@@ -59,6 +67,7 @@ void Presenter::SyncNative(NativeChild& native) {
     gtk_widget_set_visible(native.widget, shown);
     native.shown = shown;
   }
+  host->SetNativeArea(native.child, shown ? placed : RECT{});
 }
 
 }  // namespace kavro::gtk::detail

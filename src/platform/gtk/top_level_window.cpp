@@ -50,6 +50,19 @@ void TopLevelWindow::MarkPixels(const RECT& changed) {
   dirty_ = Union(dirty_, changed);
 }
 
+void TopLevelWindow::SetNativeArea(HWND child, const RECT& area) {
+  const bool empty = area.right <= area.left || area.bottom <= area.top;
+  auto it = native_areas_.find(child);
+  if (empty ? it == native_areas_.end() : it != native_areas_.end() && it->second == area) return;
+  if (empty) {
+    native_areas_.erase(it);
+  } else {
+    native_areas_[child] = area;
+  }
+  // Before the first picture there is no shape yet; composing makes it.
+  if (surface_) UpdateShapes();
+}
+
 void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
   RECT r{};
   GetWindowRect(hwnd_, &r);
@@ -111,6 +124,7 @@ void TopLevelWindow::Recompose() {
   surface_ =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_.pixels.data()), CAIRO_FORMAT_ARGB32,
                                           picture_.width, picture_.height, picture_.width * 4);
+  visible_ = ShapedByPixels(hwnd_) ? VisibleRegion(picture_) : nullptr;
   UpdateShapes();
   if (whole_dirty_) {
     gtk_widget_queue_draw(GTK_WIDGET(window_));
@@ -123,13 +137,21 @@ void TopLevelWindow::Recompose() {
 }
 
 void TopLevelWindow::UpdateShapes() {
-  const bool layered = ShapedByPixels(hwnd_);
   const bool composited = gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window_)));
   RegionPtr shape;
-  if (layered) {
-    shape = VisibleRegion(picture_);
+  if (visible_) {
     const DWORD ex_style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE));
-    if (ex_style & WS_EX_TRANSPARENT) shape.reset(cairo_region_create());
+    if (ex_style & WS_EX_TRANSPARENT) {
+      shape.reset(cairo_region_create());  // click-through, widgets included
+    } else {
+      // Embedded widgets show whatever the pixels beneath them are, and
+      // take the clicks there.
+      shape.reset(cairo_region_copy(visible_.get()));
+      for (const auto& [child, a] : native_areas_) {
+        const cairo_rectangle_int_t r{a.left, a.top, a.right - a.left, a.bottom - a.top};
+        cairo_region_union_rectangle(shape.get(), &r);
+      }
+    }
   }
   const bool same = (!shape && !shape_) || (shape && shape_ && cairo_region_equal(shape.get(), shape_.get()));
   if (same && shaped_bounding_ == (shape && !composited)) return;

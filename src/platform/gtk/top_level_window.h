@@ -1,13 +1,17 @@
 // One top-level window of the window manager as an undecorated RGBA GTK
 // window: placed at its window rectangle, painting its composed pixels, shaped
-// by its visible pixels where it is layered. Changes are marked as they are
-// reported and applied together by Sync, once per turn of the message loop.
+// where it is layered by its visible pixels together with the embedded native
+// widgets shown over them. Changes are marked as they are reported and applied
+// together by Sync, once per turn of the message loop; a change of the native
+// widgets reshapes at once.
 #pragma once
 
 // Before GLib, whose TRUE and FALSE are macros.
 #include "platform/core/types.h"
 
 #include <gtk/gtk.h>
+
+#include <map>
 
 #include "platform/core/pixel_buffer.h"
 #include "platform/core/types.h"
@@ -35,6 +39,11 @@ class TopLevelWindow {
   void MarkTitle() { title_dirty_ = true; }
   void MarkVisibility() { visibility_dirty_ = true; }
 
+  // Where the native widget embedded for `child` shows, window coordinates;
+  // empty when it does not (hidden or detached). The widget draws over the
+  // window's pixels whatever they are, so its rectangle belongs to the shape.
+  void SetNativeArea(HWND child, const RECT& area);
+
   // Applies what changed. `iconify_instead_of_hiding`: a window manager on the
   // display shows minimised windows in its task bar.
   void Sync(bool iconify_instead_of_hiding);
@@ -49,6 +58,8 @@ class TopLevelWindow {
   GtkFixed* layer_ = nullptr;
   platform::PixelBuffer picture_;
   cairo_surface_t* surface_ = nullptr;  // over picture_
+  RegionPtr visible_;                   // of the picture, layered windows only
+  std::map<HWND, RECT> native_areas_;   // shown native widgets only
   RegionPtr shape_;                     // null: the whole rectangle
   bool shaped_bounding_ = false;
   RECT dirty_{};

@@ -97,6 +97,41 @@ TEST_F(HitTesting, AChildsPaintedPixelCountsForTheColourKey) {
   EXPECT_NE(WindowFromPoint({20, 20}), child) << "unpainted child pixels show the key colour beneath";
 }
 
+TEST_F(HitTesting, ANativeWidgetOverAChildTakesPressesWhateverThePixelsBeneath) {
+  HWND below = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  struct Case {
+    const char* name;
+    DWORD ex_style;
+    bool per_pixel_alpha;
+    bool widget_takes;  // with the widget shown
+  } cases[] = {
+      {"colour key", WS_EX_LAYERED, false, true},
+      {"per-pixel alpha", WS_EX_LAYERED, true, true},
+      {"click-through window", WS_EX_LAYERED | WS_EX_TRANSPARENT, false, false},
+  };
+  for (const auto& c : cases) {
+    HWND layered = Make(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200}, nullptr, c.ex_style);
+    if (c.per_pixel_alpha) {
+      SetPerPixelAlpha(layered, true);  // all pixels alpha 0
+    } else {
+      SetLayeredWindowAttributes(layered, RGB(92, 92, 92), 0, LWA_COLORKEY);
+      auto* px = WindowPixels(layered);
+      std::fill(px->pixels.begin(), px->pixels.end(), 0xFF5C5C5C);
+    }
+    HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, layered);  // paints nothing
+    EXPECT_EQ(WindowFromPoint({20, 20}), below) << c.name << ": no widget yet";
+    SetNativeContent(child, true);
+    EXPECT_EQ(WindowFromPoint({20, 20}), c.widget_takes ? child : below) << c.name;
+    EXPECT_EQ(WindowFromPoint({60, 60}), below) << c.name << ": beside the widget";
+    ShowWindow(child, SW_HIDE);
+    EXPECT_EQ(WindowFromPoint({20, 20}), below) << c.name << ": hidden with its window";
+    ShowWindow(child, SW_SHOW);
+    SetNativeContent(child, false);
+    EXPECT_EQ(WindowFromPoint({20, 20}), below) << c.name << ": widget taken away";
+    DestroyWindow(layered);
+  }
+}
+
 class Loops : public WindowTest {};
 
 TEST_F(Loops, DraggingTheCaptionMovesTheWindowByTheDraggedDistance) {

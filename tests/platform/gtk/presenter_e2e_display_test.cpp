@@ -196,6 +196,66 @@ TEST_F(PresenterEndToEnd, KeysTypedIntoAnEmbeddedEntryPassPreTranslationFirst) {
   Screenshot(x_, shot);
 }
 
+TEST_F(PresenterEndToEnd, EmbeddedWidgetOverKeyColourShowsAndTakesClicksWhileShown) {
+  auto centre = [&](const RECT& r) { return ControlsPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+  auto widget_presses = [&] {
+    int n = 0;
+    for (const std::string& line : app_->AllLines()) n += line.rfind("WIDGET", 0) == 0;
+    return n;
+  };
+  auto pixel = [&](const char* name, Point at) {
+    std::this_thread::sleep_for(300ms);
+    const auto shot = OutputDir("presenter") / name;
+    EXPECT_TRUE(Screenshot(x_, shot));
+    return PixelAt(shot, at.x, at.y);
+  };
+  auto expect_falls_through = [&](Point at, const char* what) {
+    const int before = widget_presses();
+    Click(x_, at);
+    const Point panel{at.x - kPanelOrigin.x, at.y - kPanelOrigin.y};
+    EXPECT_EQ(app_->WaitForLine("DOWN").value_or("nothing"),
+              "DOWN panel " + std::to_string(panel.x) + " " + std::to_string(panel.y))
+        << what;
+    EXPECT_EQ(widget_presses(), before) << what;
+  };
+  auto expect_widget_takes = [&](Point at, const char* what) {
+    Click(x_, at);
+    EXPECT_TRUE(app_->WaitForLine("WIDGET")) << what << ": the widget got no press";
+    EXPECT_EQ(app_->WaitForLine("DOWN").value_or("nothing").rfind("DOWN swatch", 0), 0u)
+        << what << ": the window manager's press went elsewhere";
+  };
+  int card_clicks = 0;
+  auto key_to_controls = [&](const char* key) {
+    // On the card, the control panel takes the keys; never twice at one
+    // place, which would be a double click.
+    Click(x_, ControlsPoint(60 + 30 * card_clicks++, 40));
+    ASSERT_TRUE(app_->WaitForLine("DOWN controls"));
+    Key(x_, key);
+    ASSERT_TRUE(app_->WaitForLine("KEY controls"));
+  };
+  const Rgb swatch = ColorOf(kSwatchColor);
+  const Point first = centre(kSwatch), second = centre(kSwatchMoved);
+
+  auto shown = pixel("swatch.png", first);
+  EXPECT_TRUE(shown && Near(*shown, swatch)) << "the widget over key colour is cut out: " << Describe(shown);
+  expect_widget_takes(first, "shown");
+
+  key_to_controls("h");
+  auto hidden = pixel("swatch-hidden.png", first);
+  EXPECT_TRUE(hidden && Near(*hidden, ColorOf(PanelColorAt(first.y - kPanelOrigin.y)))) << Describe(hidden);
+  expect_falls_through(first, "hidden");
+
+  key_to_controls("j");  // moved while hidden
+  key_to_controls("h");  // shown at its new place
+  auto moved = pixel("swatch-moved.png", second);
+  EXPECT_TRUE(moved && Near(*moved, swatch)) << Describe(moved);
+  expect_widget_takes(second, "moved");
+  expect_falls_through(first, "where it was before the move");
+
+  key_to_controls("d");  // the widget goes, its key-coloured window stays
+  expect_falls_through(second, "detached");
+}
+
 TEST_F(PresenterEndToEnd, WindowsLeaveTheDisplayWithTheProgram) {
   Click(x_, PanelPoint(30, 150));
   ASSERT_TRUE(app_->WaitForLine("DOWN panel"));

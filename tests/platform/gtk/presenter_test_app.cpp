@@ -12,6 +12,7 @@
 //   MENU <command>
 //   OFFER <virtual key>       (a key typed into the entry, offered first)
 //   ENTRY <text>              (F2 in the entry)
+//   WIDGET <x> <y>            (a press the swatch widget itself received)
 // Before GLib, whose TRUE and FALSE are macros.
 #include "platform/core/types.h"
 
@@ -40,12 +41,18 @@ namespace {
 HWND g_panel = nullptr;
 HWND g_controls = nullptr;
 HWND g_name = nullptr;
+HWND g_swatch = nullptr;
 GtkWidget* g_entry = nullptr;
 bool g_play_pressed = false;
 int g_box_timers = 0;
 bool g_box_open = false;
 
-const char* NameOf(HWND hwnd) { return hwnd == g_panel ? "panel" : hwnd == g_name ? "name" : "controls"; }
+const char* NameOf(HWND hwnd) {
+  if (hwnd == g_panel) return "panel";
+  if (hwnd == g_name) return "name";
+  if (hwnd == g_swatch) return "swatch";
+  return "controls";
+}
 
 void Report(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
@@ -184,6 +191,7 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
       if (hwnd == g_controls) PaintControls(dc);
+      if (hwnd == g_swatch) Fill(dc, {0, 0, kSwatch.right - kSwatch.left, kSwatch.bottom - kSwatch.top}, kKey);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -209,6 +217,11 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       Report(std::string("KEY ") + NameOf(hwnd) + " " + std::to_string(wp));
       if (wp == 'M') ShowBox();
       if (wp == 'Q') DestroyWindow(g_panel);
+      if (wp == 'H') ShowWindow(g_swatch, IsWindowVisible(g_swatch) ? SW_HIDE : SW_SHOW);
+      if (wp == 'J')
+        SetWindowPos(g_swatch, nullptr, kSwatchMoved.left, kSwatchMoved.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (wp == 'D') kavro::gtk::DetachNativeChild(g_swatch);
       return 0;
     case WM_TIMER:
       if (wp == kBoxTimer && g_box_open) ++g_box_timers;
@@ -260,6 +273,31 @@ void EmbedNameField() {
   kavro::platform::SetMessageFilter(&PreTranslate);
 }
 
+// The swatch: a drawing area in one solid colour over a key-coloured child
+// window of the control panel.
+void EmbedSwatch() {
+  g_swatch = CreateWindowExW(0, u"KavroPresenterTest", u"", WS_CHILD | WS_VISIBLE, kSwatch.left, kSwatch.top,
+                             kSwatch.right - kSwatch.left, kSwatch.bottom - kSwatch.top, g_controls, nullptr, nullptr,
+                             nullptr);
+  GtkWidget* area = gtk_drawing_area_new();
+  g_signal_connect(area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
+                     cairo_set_source_rgb(cr, GetRValue(kSwatchColor) / 255.0, GetGValue(kSwatchColor) / 255.0,
+                                          GetBValue(kSwatchColor) / 255.0);
+                     cairo_paint(cr);
+                     return TRUE;
+                   }),
+                   nullptr);
+  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(area, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, gpointer) -> gboolean {
+                     Report("WIDGET " + std::to_string(static_cast<int>(event->x)) + " " +
+                            std::to_string(static_cast<int>(event->y)));
+                     return FALSE;
+                   }),
+                   nullptr);
+  gtk_widget_show(area);
+  kavro::gtk::AttachNativeChild(g_swatch, area);
+}
+
 int main(int argc, char** argv) {
   if (!kavro::gtk::Initialize(&argc, &argv)) {
     std::fputs("no display\n", stderr);
@@ -280,6 +318,7 @@ int main(int argc, char** argv) {
   SetLayeredWindowAttributes(g_controls, kKey, 0, LWA_COLORKEY);
   PaintPanel();
   EmbedNameField();
+  EmbedSwatch();
   ShowWindow(g_panel, SW_SHOW);
   ShowWindow(g_controls, SW_SHOW);
   ReportRect(g_panel);

@@ -31,6 +31,13 @@ inline constexpr POINT kPlayFacePoint{30, 118};
 // program's pre-translation takes X (so it never reaches the entry) and F2
 // (which reports the entry's text).
 inline constexpr RECT kNameField{200, 8, 388, 44};
+// A native drawing area embedded over a child window that lies on the key
+// colour below the card and paints key colour itself: only the widget shows
+// there. H hides and shows the child, J moves it to its second place, D
+// takes the widget away (the child window stays).
+inline constexpr RECT kSwatch{40, 152, 160, 208};
+inline constexpr RECT kSwatchMoved{230, 152, 350, 208};
+inline constexpr COLORREF kSwatchColor = RGB(200, 40, 160);
 
 inline constexpr UINT_PTR kBoxTimer = 7;
 inline constexpr UINT kMenuPlay = 101;
