@@ -5,11 +5,13 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <gtk/gtk.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include <climits>
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/web/wait.h"
 
 extern char** environ;
 
@@ -78,6 +82,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> m_times;
 };
+
+// The baseline's loop: `view` loads `page` once untimed (starting the page's
+// process and filling the caches), then once per iteration until the view
+// reports the load finished.
+inline void TimePlainLoads(benchmark::State& state, WebKitWebView* view, const std::string& page) {
+  using namespace std::chrono_literals;
+  int finished = 0;
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(data);
+                   }),
+                   &finished);
+  webkit_web_view_load_uri(view, page.c_str());
+  if (!kavro::web::WaitUntil([&] { return finished > 0; }, 15s)) state.SkipWithError("no first load");
+  for (auto _ : state) {
+    const int before = finished;
+    webkit_web_view_load_uri(view, page.c_str());
+    if (!kavro::web::WaitUntil([&] { return finished > before; }, 15s)) state.SkipWithError("no load");
+  }
+  g_signal_handlers_disconnect_by_data(view, &finished);
+}
 
 // Runs the registered benchmarks with a private profile (the benchmark must
 // not write into the user's), a display opened by `open_display`, and `page`

@@ -61,19 +61,7 @@ void BM_PlainWebKitLoad(benchmark::State& state) {
   gtk_window_set_default_size(GTK_WINDOW(window), kWidth, kHeight);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
-  int finished = 0;
-  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-                     if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(data);
-                   }),
-                   &finished);
-  // The first load starts the page's process and fills the caches.
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), g_page.c_str());
-  kavro::web::WaitUntil([&] { return finished > 0; }, 15s);
-  for (auto _ : state) {
-    const int before = finished;
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), g_page.c_str());
-    if (!kavro::web::WaitUntil([&] { return finished > before; }, 15s)) state.SkipWithError("no load");
-  }
+  kavro::bench::TimePlainLoads(state, WEBKIT_WEB_VIEW(view), g_page);
   gtk_widget_destroy(window);
 }
 BENCHMARK(BM_PlainWebKitLoad)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
