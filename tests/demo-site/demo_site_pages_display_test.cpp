@@ -1,12 +1,10 @@
 // The demo site's pages in a real browser engine: what the client calls in
 // their scripts, and how they sit in the launcher's panel and the game window.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <memory>
 #include <string>
 
-#include "demo-site/site_process.h"
+#include "demo-site/site_fixture.h"
 #include "demo-site/web_page.h"
 
 namespace kavro::demo_site_test {
@@ -16,27 +14,7 @@ namespace {
 constexpr int kPanelWidth = 603;
 constexpr int kPanelHeight = 321;
 
-class DemoSitePages : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    s_site = std::make_unique<SiteProcess>(std::vector<std::string>{"--port", "0"});
-    s_base = s_site->FirstLine();
-  }
-  static void TearDownTestSuite() {
-    s_site->Signal(SIGTERM);
-    s_site->WaitForExit();
-    s_site.reset();
-  }
-  void SetUp() override { ASSERT_NE(PortOf(s_base), 0) << "the site printed: " << s_base; }
-
-  static std::string Url(const std::string& path) { return s_base + path.substr(1); }
-  static std::string Origin() { return s_base.substr(0, s_base.size() - 1); }
-
-  static std::unique_ptr<SiteProcess> s_site;
-  static std::string s_base;
-};
-std::unique_ptr<SiteProcess> DemoSitePages::s_site;
-std::string DemoSitePages::s_base;
+class DemoSitePages : public RunningSiteTest {};
 
 TEST_F(DemoSitePages, LoginPagePublishesThePortalAddressesAsMethods) {
   WebPage page(kPanelWidth, kPanelHeight);

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include <chrono>
-#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "demo-site/http_client.h"
+#include "demo-site/site_fixture.h"
 #include "demo-site/site_process.h"
 
 namespace kavro::demo_site_test {
@@ -41,27 +41,7 @@ std::vector<std::string> GameLinks(const std::string& page) {
   return links;
 }
 
-class DemoSite : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    s_site = std::make_unique<SiteProcess>(std::vector<std::string>{"--port", "0"});
-    s_base = s_site->FirstLine();
-  }
-  static void TearDownTestSuite() {
-    s_site->Signal(SIGTERM);
-    s_site->WaitForExit();
-    s_site.reset();
-  }
-  void SetUp() override { ASSERT_NE(PortOf(s_base), 0) << "the site printed: " << s_base; }
-
-  static std::string Url(const std::string& path) { return s_base + path.substr(1); }
-  static int Port() { return PortOf(s_base); }
-
-  static std::unique_ptr<SiteProcess> s_site;
-  static std::string s_base;
-};
-std::unique_ptr<SiteProcess> DemoSite::s_site;
-std::string DemoSite::s_base;
+class DemoSite : public RunningSiteTest {};
 
 TEST_F(DemoSite, AnswersEveryAddressWithItsStatusAndType) {
   struct Case {
