@@ -3,12 +3,12 @@
 #include <glib.h>
 #include <webkit2/webkit2.h>
 
-#include <atomic>
 #include <string_view>
 #include <utility>
 
 #include "platform/core/utf.h"
 #include "platform/web/browser_engine.h"
+#include "platform/web/counted.h"
 #include "platform/web/page_document.h"
 
 namespace kavro::web {
@@ -18,8 +18,6 @@ using kavro::platform::ToUtf8;
 
 std::u16string_view Text(BSTR value) { return value ? std::u16string_view(value, SysStringLen(value)) : u""; }
 
-// Reference counting, and no late-bound members of their own: only the
-// document's script object is reached late-bound.
 WebKitWebView* ViewOf(BrowserEngine& engine) { return WEBKIT_WEB_VIEW(engine.Widget()); }
 
 constexpr char kSetStyle[] = "const b = document.body; if (b) b.style.setProperty(name, value);";
@@ -38,38 +36,6 @@ void PostToBody(BrowserEngine& engine, const char* script, std::u16string_view n
   webkit_web_view_call_async_javascript_function(ViewOf(engine), script, -1, g_variant_dict_end(&arguments), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
 }
-
-template <class Base>
-class Counted : public Base {
- public:
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
-    for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
-  }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-
- protected:
-  virtual ~Counted() = default;
-  // Answers QueryInterface with `object` for `riid` when `offered`.
-  HRESULT Offer(bool offered, void* object, void** out) {
-    if (!out) return E_POINTER;
-    *out = offered ? object : nullptr;
-    if (!offered) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-
- private:
-  std::atomic<ULONG> m_references{1};
-};
 
 class HtmlDocument final : public Counted<IHTMLDocument2> {
  public:

@@ -1,42 +1,21 @@
 #include "platform/web/page_document.h"
 
-#include <atomic>
 #include <utility>
 
+#include "platform/web/counted.h"
 #include "platform/web/page_script_object.h"
 
 namespace kavro::web {
 namespace {
 
-class PageDocument final : public IHTMLDocument {
+class PageDocument final : public Counted<IHTMLDocument> {
  public:
   PageDocument(std::shared_ptr<const PageLink> link, std::uint64_t document)
       : m_link(std::move(link)), m_document(document) {}
 
   HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLDocument) {
-      *object = static_cast<IHTMLDocument*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  // The document's own members are not reachable late-bound; its script is.
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
-    for (UINT i = 0; ids && i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
-  }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
+    const bool offered = riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLDocument;
+    return Offer(offered, static_cast<IHTMLDocument*>(this), object);
   }
 
   HRESULT get_Script(IDispatch** script) override {
@@ -54,7 +33,6 @@ class PageDocument final : public IHTMLDocument {
     if (m_script) m_script->Release();
   }
 
-  std::atomic<ULONG> m_references{1};
   std::shared_ptr<const PageLink> m_link;
   std::uint64_t m_document;
   IDispatch* m_script = nullptr;  // one reference, made on first ask
