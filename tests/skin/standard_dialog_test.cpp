@@ -177,7 +177,7 @@ TEST_F(StandardDialogTest, PressesGoToTheParentUnlessTurnedOffOrMaximised) {
     SCOPED_TRACE(c.name);
     Open(1, c.dragParent);
     if (c.maximise) m_dialog->ShowWindow(SW_MAXIMIZE);
-    const RECT client = ClientOnScreen(*m_dialog);
+    const RECT client = ClientScreenRect(*m_dialog);
     InjectMouseDown({client.left + 30, client.top + 40});
     InjectMouseUp({client.left + 30, client.top + 40});
     PumpMessages();

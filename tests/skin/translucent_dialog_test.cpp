@@ -100,8 +100,8 @@ TEST_F(TranslucentDialogTest, CreationPlacesTheCompanionOverTheClientArea) {
   const RECT window = WindowRect(*dialog);
   EXPECT_EQ(window.right - window.left, kWidth);
   EXPECT_EQ(window.bottom - window.top, kHeight);
-  EXPECT_EQ(WindowRect(companion), ClientOnScreen(*dialog));
-  EXPECT_EQ(ClientOnScreen(*dialog), window);  // no caption, no frame left
+  EXPECT_EQ(WindowRect(companion), ClientScreenRect(*dialog));
+  EXPECT_EQ(ClientScreenRect(*dialog), window);  // no caption, no frame left
 
   const DWORD style = dialog->GetStyle();
   EXPECT_FALSE(style & WS_CAPTION);
@@ -185,14 +185,14 @@ TEST_F(TranslucentDialogTest, EveryMoveCarriesTheCompanion) {
   for (const POINT& p : moves) {
     SCOPED_TRACE(p.x);
     dialog->MoveWindow(p.x, p.y, kWidth, kHeight);
-    EXPECT_EQ(WindowRect(companion), ClientOnScreen(*dialog));
+    EXPECT_EQ(WindowRect(companion), ClientScreenRect(*dialog));
   }
   // Minimising and restoring move the window too, and the companion with it.
   dialog->ShowWindow(SW_MINIMIZE);
-  EXPECT_EQ(WindowRect(companion), ClientOnScreen(*dialog));
+  EXPECT_EQ(WindowRect(companion), ClientScreenRect(*dialog));
   dialog->ShowWindow(SW_RESTORE);
   PumpMessages();
-  EXPECT_EQ(WindowRect(companion), ClientOnScreen(*dialog));
+  EXPECT_EQ(WindowRect(companion), ClientScreenRect(*dialog));
   EXPECT_EQ(WindowRect(companion), WindowRect(*dialog));
   EXPECT_TRUE(IsWindowVisible(companion));
 }
@@ -292,7 +292,7 @@ TEST_F(TranslucentDialogTest, MaximisedModeEnlargesThePictureAndStopsCarrying) {
   // Turned off again: carried, and the picture at its own size.
   dialog->SendMessage(WM_SET_MAXIMIZED_MODE, 0);
   dialog->MoveWindow(120, 90, kWidth, kHeight);
-  EXPECT_EQ(WindowRect(companion), ClientOnScreen(*dialog));
+  EXPECT_EQ(WindowRect(companion), ClientScreenRect(*dialog));
   dialog->UpdateLayer();
   EXPECT_TRUE(platform::WindowPixels(*dialog)->pixels == dialog->Image()->Pixels().pixels);
 }

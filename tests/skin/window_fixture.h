@@ -11,6 +11,7 @@
 #include "platform/core/dialog.h"
 #include "platform/core/window.h"
 #include "platform/core/window_manager.h"
+#include "platform/core/window_rects.h"
 #include "platform/res/templates.h"
 
 namespace kavro::skin::testing {
@@ -20,6 +21,9 @@ namespace kavro::skin::testing {
 inline constexpr UINT kPopupTemplate = 9102;
 // A pop-up with a caption, as the launcher's background window starts.
 inline constexpr UINT kCaptionTemplate = 9107;
+
+using kavro::test::ClientScreenRect;
+using kavro::test::WindowRect;
 
 struct Received {
   HWND hwnd;
@@ -77,23 +81,6 @@ class WindowTest : public ::testing::Test {
     res::RegisterDialogTemplate(kCaptionTemplate, caption);
   }
   void TearDown() override { platform::ResetWindowManager(); }
-
-  static RECT WindowRect(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    return r;
-  }
-  static RECT ClientOnScreen(HWND h) {
-    RECT r{};
-    GetClientRect(h, &r);
-    POINT p{0, 0};
-    ClientToScreen(h, &p);
-    return {p.x, p.y, p.x + r.right, p.y + r.bottom};
-  }
 };
 
 }  // namespace kavro::skin::testing
-
-inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
-  return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}

@@ -12,6 +12,7 @@
 
 #include "platform/core/window.h"
 #include "platform/core/window_manager.h"
+#include "platform/core/window_rects.h"
 
 namespace kavro::test {
 
@@ -79,25 +80,6 @@ class WindowTest : public ::testing::Test {
     return CreateWindowExW(ex_style, u"KavroTest", u"test", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
   }
-  static RECT WindowRect(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    return r;
-  }
-  static RECT ClientScreenRect(HWND h) {
-    RECT r{};
-    GetClientRect(h, &r);
-    POINT p{0, 0};
-    ClientToScreen(h, &p);
-    return {p.x, p.y, p.x + r.right, p.y + r.bottom};
-  }
 };
 
-inline std::ostream& operator<<(std::ostream& os, const RECT& r) {
-  return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-
 }  // namespace kavro::test
-
-inline std::ostream& operator<<(std::ostream& os, const RECT& r) { return kavro::test::operator<<(os, r); }
-inline std::ostream& operator<<(std::ostream& os, const POINT& p) { return os << "(" << p.x << ", " << p.y << ")"; }
