@@ -42,44 +42,44 @@ std::uint32_t KeyPixel(COLORREF key) {
          GetBValue(key);
 }
 
+// Walks down from `top` through the visible children under `pt`, topmost
+// first at each level, calling `visit` for each until it returns true.
+template <class Visit>
+void ForChildrenAt(const Window& top, POINT pt, Visit visit) {
+  const Window* w = &top;
+  for (bool descended = true; descended;) {
+    descended = false;
+    for (HWND c : w->children) {
+      const Window* cw = Find(c);
+      if (!cw || !(cw->style & WS_VISIBLE) || !PtIn(cw->window, pt)) continue;
+      if (visit(*cw)) return;
+      w = cw;
+      descended = true;
+      break;
+    }
+  }
+}
+
 // The pixel the screen shows at `pt` for a top-level window: the deepest
 // visible child with a painted (non-zero alpha) pixel there, else its own.
 std::uint32_t ComposedPixel(const Window& top, POINT pt) {
   std::uint32_t pixel = 0;
   const int x = pt.x - top.window.left, y = pt.y - top.window.top;
   if (top.pixels.Contains(x, y)) pixel = top.pixels.At(x, y);
-  const Window* w = &top;
-  for (bool descended = true; descended;) {
-    descended = false;
-    for (HWND c : w->children) {
-      const Window* cw = Find(c);
-      if (!cw || !(cw->style & WS_VISIBLE) || !PtIn(cw->window, pt)) continue;
-      const int cx = pt.x - cw->window.left, cy = pt.y - cw->window.top;
-      if (cw->pixels.Contains(cx, cy) && (cw->pixels.At(cx, cy) >> 24) != 0) pixel = cw->pixels.At(cx, cy);
-      w = cw;
-      descended = true;
-      break;
-    }
-  }
+  ForChildrenAt(top, pt, [&](const Window& cw) {
+    const int cx = pt.x - cw.window.left, cy = pt.y - cw.window.top;
+    if (cw.pixels.Contains(cx, cy) && (cw.pixels.At(cx, cy) >> 24) != 0) pixel = cw.pixels.At(cx, cy);
+    return false;
+  });
   return pixel;
 }
 
 // Whether a visible child at `pt` (at any depth) has a native widget over its
 // client area there.
 bool UnderNativeContent(const Window& top, POINT pt) {
-  const Window* w = &top;
-  for (bool descended = true; descended;) {
-    descended = false;
-    for (HWND c : w->children) {
-      const Window* cw = Find(c);
-      if (!cw || !(cw->style & WS_VISIBLE) || !PtIn(cw->window, pt)) continue;
-      if (cw->native_content && PtIn(cw->client, pt)) return true;
-      w = cw;
-      descended = true;
-      break;
-    }
-  }
-  return false;
+  bool native = false;
+  ForChildrenAt(top, pt, [&](const Window& cw) { return native = cw.native_content && PtIn(cw.client, pt); });
+  return native;
 }
 
 bool SeeThrough(const Window& w, POINT pt) {
