@@ -1,13 +1,19 @@
 #include "platform/shell/desktop_gio.h"
 
+#include "platform/shell/process_environment.h"
+
 #include <gio/gio.h>
 
 namespace kavro::platform {
 
 bool LaunchDefaultForUri(const std::string& uri) {
+  // The handler gets the user's environment, not the client's own settings.
+  GAppLaunchContext* context = g_app_launch_context_new();
+  for (const std::string& name : OwnEnvironmentVariables()) g_app_launch_context_unsetenv(context, name.c_str());
   GError* error = nullptr;
-  const bool ok = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
+  const bool ok = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
   if (error) g_error_free(error);
+  g_object_unref(context);
   return ok;
 }
 

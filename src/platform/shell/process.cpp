@@ -18,8 +18,7 @@
 #include "platform/core/utf.h"
 #include "platform/shell/command_line.h"
 #include "platform/shell/handle_table.h"
-
-extern char** environ;
+#include "platform/shell/process_environment.h"
 
 namespace {
 
@@ -158,14 +157,13 @@ BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line, LPSECURITY_AT
   std::vector<std::string> args;
   for (const auto& a : wide_args) args.push_back(ToUtf8(a));
   std::vector<char*> argv = PointersTo(args);
-  std::vector<std::string> env_strings;
-  std::vector<char*> envp_storage;
-  char* const* envp = environ;
-  if (environment) {
-    env_strings = EnvironmentFromBlock(environment, (creation_flags & CREATE_UNICODE_ENVIRONMENT) != 0);
-    envp_storage = PointersTo(env_strings);
-    envp = envp_storage.data();
-  }
+  // Without a block of its own the program inherits the client's
+  // environment, less what the client set for its own libraries.
+  std::vector<std::string> env_strings =
+      environment ? EnvironmentFromBlock(environment, (creation_flags & CREATE_UNICODE_ENVIRONMENT) != 0)
+                  : kavro::platform::EnvironmentForPrograms();
+  std::vector<char*> envp_storage = PointersTo(env_strings);
+  char* const* envp = envp_storage.data();
   const std::string directory = current_directory ? ToUtf8(current_directory) : std::string();
   const char* directory_c = current_directory ? directory.c_str() : nullptr;
 

@@ -4,6 +4,7 @@
 // break the platform's constants of the same names.
 #include "platform/core/utf.h"
 #include "platform/shell/platform_paths.h"
+#include "platform/shell/process_environment.h"
 #include "platform/shell/url_cache.h"
 #include "platform/web/website_data_cache.h"
 
@@ -15,6 +16,14 @@
 
 namespace kavro::web {
 namespace {
+
+// Pages are drawn in software (NewViewSettings). Saying so to the engine
+// before its first use also spares it probing the graphics stack when its
+// first settings are made, which costs the launcher tens of milliseconds
+// before its window shows. Static initialisation runs before any thread, so
+// the environment can change safely here.
+[[maybe_unused]] const bool kSoftwareCompositing =
+    (kavro::platform::SetOwnEnvironmentVariable("WEBKIT_DISABLE_COMPOSITING_MODE", "1"), true);
 
 struct Profile {
   WebKitWebsiteDataManager* data = nullptr;
