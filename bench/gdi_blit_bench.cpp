@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "memcpy_baseline.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdiplus.h"
@@ -21,14 +22,7 @@ constexpr int kWidth = 1065;
 constexpr int kHeight = 655;
 constexpr std::size_t kBytes = std::size_t{kWidth} * kHeight * 4;
 
-void BM_BaselineMemcpy(benchmark::State& state) {
-  std::vector<std::uint32_t> from(kBytes / 4, 0xFF336699u), to(kBytes / 4);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
-}
+void BM_BaselineMemcpy(benchmark::State& state) { kavro::bench::CopyBytes(state, kBytes); }
 BENCHMARK(BM_BaselineMemcpy);
 
 struct MemoryDc {

@@ -4,9 +4,7 @@
 // Baseline: memcpy of the layer's bytes, measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
-
+#include "memcpy_baseline.h"
 #include "platform/core/window.h"
 #include "platform/core/window_manager.h"
 #include "platform/gdi/gdi.h"
@@ -20,14 +18,7 @@ constexpr int kWidth = 1065;
 constexpr int kHeight = 655;
 constexpr std::size_t kBytes = std::size_t{kWidth} * kHeight * 4;
 
-void BM_BaselineMemcpy(benchmark::State& state) {
-  std::vector<std::uint32_t> from(kBytes / 4, 0x80336699u), to(kBytes / 4);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
-}
+void BM_BaselineMemcpy(benchmark::State& state) { kavro::bench::CopyBytes(state, kBytes); }
 BENCHMARK(BM_BaselineMemcpy);
 
 LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }

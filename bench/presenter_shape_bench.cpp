@@ -6,9 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
-#include <vector>
 
+#include "memcpy_baseline.h"
 #include "platform/gtk/window_picture.h"
 
 namespace {
@@ -45,14 +44,7 @@ PixelBuffer Keyed() {
   return p;
 }
 
-void BM_BaselineMemcpy(benchmark::State& state) {
-  std::vector<std::uint32_t> from(kBytes / 4, 0xFF336699u), to(kBytes / 4);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
-}
+void BM_BaselineMemcpy(benchmark::State& state) { kavro::bench::CopyBytes(state, kBytes); }
 BENCHMARK(BM_BaselineMemcpy);
 
 void BM_ShapeSoftEdged(benchmark::State& state) {

@@ -5,10 +5,9 @@
 // bytes, measured in the same run; report each as a ratio to it.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
+#include "memcpy_baseline.h"
 #include "platform/core/window_manager.h"
 #include "platform/gdi/device_context.h"
 #include "platform/res/templates.h"
@@ -22,19 +21,12 @@ constexpr int kWidth = 1065;
 constexpr int kHeight = 655;
 constexpr UINT kTemplate = 9107;
 
-void CopyBytes(benchmark::State& state, std::size_t bytes) {
-  std::vector<std::uint8_t> from(bytes, 0x5C), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+void BM_BaselineMemcpyLayer(benchmark::State& state) {
+  kavro::bench::CopyBytes(state, std::size_t{kWidth} * kHeight * 4);
 }
-
-void BM_BaselineMemcpyLayer(benchmark::State& state) { CopyBytes(state, std::size_t{kWidth} * kHeight * 4); }
 BENCHMARK(BM_BaselineMemcpyLayer);
 
-void BM_BaselineMemcpyPlate(benchmark::State& state) { CopyBytes(state, std::size_t{119} * 40 * 4); }
+void BM_BaselineMemcpyPlate(benchmark::State& state) { kavro::bench::CopyBytes(state, std::size_t{119} * 40 * 4); }
 BENCHMARK(BM_BaselineMemcpyPlate);
 
 class Layer : public CTranslucentDialog {
