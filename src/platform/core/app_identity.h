@@ -1,0 +1,11 @@
+// How the desktop recognises the client: the window class that every top-level
+// window carries (WM_CLASS) and that Desktop Entries name (StartupWMClass), so
+// that docks, taskbars and application menus tie a running window to its
+// launcher whatever the stamped executable's file is called.
+#pragma once
+
+namespace kavro::platform {
+
+inline constexpr char kDesktopWindowClass[] = "kavro";
+
+}  // namespace kavro::platform
