@@ -94,19 +94,6 @@ gboolean OnDelete(GtkWidget* widget, GdkEvent*, gpointer) {
   return TRUE;
 }
 
-gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer) {
-  if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
-  Presenter* p = Current();
-  TopLevelWindow* mirror = p ? p->MirrorOf(widget) : nullptr;
-  if (!mirror) return FALSE;
-  const bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-  const bool minimised = IsIconic(mirror->hwnd()) != FALSE;
-  // The desktop's task bar minimised or restored the window.
-  if (iconified && !minimised) PostMessageW(mirror->hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  if (!iconified && minimised) PostMessageW(mirror->hwnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
-  return FALSE;
-}
-
 // Pointer input on an embedded widget reaches the window manager too (its
 // child window is activated and tracked as on any window) and the widget.
 gboolean OnNativeMotion(GtkWidget*, GdkEventMotion* event, gpointer) {
@@ -134,7 +121,6 @@ void ConnectWindowInput(TopLevelWindow& window) {
   g_signal_connect(w, "key-press-event", G_CALLBACK(OnKey), nullptr);
   g_signal_connect(w, "key-release-event", G_CALLBACK(OnKey), nullptr);
   g_signal_connect(w, "delete-event", G_CALLBACK(OnDelete), nullptr);
-  g_signal_connect(w, "window-state-event", G_CALLBACK(OnWindowState), nullptr);
 }
 
 void ConnectNativeInput(NativeChild& native) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/app_identity.h"
 #include "platform/core/window.h"
 #include "platform/gtk/presenter_state.h"
 
@@ -82,12 +83,17 @@ TopLevelWindow* Presenter::EnsureMirror(HWND top_level) {
   windows_[top_level] = std::move(mirror);
   const DWORD ex_style = static_cast<DWORD>(GetWindowLongW(top_level, GWL_EXSTYLE));
   const HWND owner = GetWindow(top_level, GW_OWNER);
+  // An owner and its owned windows are one group for the desktop: the owned
+  // ones stay above it, and those without an entry of their own are neither
+  // in the task bar nor in the pager.
   if (TopLevelWindow* owner_mirror = owner ? EnsureMirror(owner) : nullptr)
     gtk_window_set_transient_for(raw->window(), owner_mirror->window());
-  const bool in_task_bar = (ex_style & WS_EX_APPWINDOW) || (!owner && !(ex_style & WS_EX_TOOLWINDOW));
+  const bool in_task_bar = HasOwnTaskBarEntry(top_level);
   gtk_window_set_skip_taskbar_hint(raw->window(), !in_task_bar);
+  gtk_window_set_skip_pager_hint(raw->window(), !in_task_bar);
   if (ex_style & WS_EX_TOOLWINDOW) gtk_window_set_type_hint(raw->window(), GDK_WINDOW_TYPE_HINT_UTILITY);
   ConnectWindowInput(*raw);
+  ConnectDesktopChanges(*raw);
   z_order_dirty_ = true;
   return raw;
 }
@@ -287,7 +293,12 @@ bool Initialize(int* argc, char*** argv) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return false;
   gdk_set_allowed_backends("x11");
+  // One window class whatever the executable is called, so that the desktop
+  // ties every window to the client's launchers.
+  g_set_prgname(platform::kDesktopWindowClass);
+  gdk_set_program_class(platform::kDesktopWindowClass);
   if (!gtk_init_check(argc, argv)) return false;
+  detail::SetClientIcon();
 
   GdkDisplay* gdk_display = gdk_display_get_default();
   GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display);

@@ -66,6 +66,11 @@ class Presenter final : public platform::WindowObserver, public platform::EventS
   // The last pointer or key event from the display: menus pop up with it as
   // their trigger (its time and device make their grab).
   void NoteEvent(const GdkEvent* event);
+  // A handler of a display event changed the window manager's state: the
+  // message loop must look at its queue before it waits again.
+  void TouchedWindowManager() { touched_window_manager_ = true; }
+  // The display made `active` the active window itself: nothing to ask of it.
+  void ActiveSynced(HWND active) { focused_active_ = active; }
   GdkEvent* LastEvent() const { return last_event_; }
 
  private:
@@ -95,6 +100,18 @@ Presenter* Current();
 // Input handlers of a mirrored window and of an embedded widget.
 void ConnectWindowInput(TopLevelWindow& window);
 void ConnectNativeInput(NativeChild& native);
+// What the desktop's window manager does to a mirrored window.
+void ConnectDesktopChanges(TopLevelWindow& window);
+
+// Whether the desktop lists the window in its task bar: a window of the
+// application's own, or an unowned one that is not a tool window.
+bool HasOwnTaskBarEntry(HWND hwnd);
+// The window that stands for `hwnd`'s group on the desktop: itself when it
+// has a task-bar entry, otherwise the nearest owner that has one.
+HWND GroupLeader(HWND hwnd);
+
+// Gives every window the client's icon.
+void SetClientIcon();
 
 // Modal UI and the notification area.
 void InstallModalPresenters();

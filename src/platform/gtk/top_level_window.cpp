@@ -5,6 +5,7 @@
 
 #include "platform/core/utf.h"
 #include "platform/core/window.h"
+#include "platform/core/window_manager.h"
 #include "platform/gdi/screen_picture.h"
 
 namespace kavro::gtk {
@@ -43,6 +44,7 @@ TopLevelWindow::~TopLevelWindow() {
   gtk_widget_destroy(GTK_WIDGET(window_));
   g_object_unref(window_);
   if (surface_) cairo_surface_destroy(surface_);
+  if (opaque_surface_) cairo_surface_destroy(opaque_surface_);
 }
 
 void TopLevelWindow::MarkPixels(const RECT& changed) {
@@ -68,12 +70,17 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
   GetWindowRect(hwnd_, &r);
   const bool minimised = IsIconic(hwnd_) != FALSE;
   const bool visible = IsWindowVisible(hwnd_) != FALSE;
-  // A minimised window's rectangle is parked far off the screen; the display
-  // keeps its last real place for the task bar.
-  if (geometry_dirty_ && !minimised) {
-    gtk_window_move(window_, r.left, r.top);
-    gtk_window_resize(window_, std::max(1, static_cast<int>(r.right - r.left)),
-                      std::max(1, static_cast<int>(r.bottom - r.top)));
+  // A minimised window's rectangle is parked far off the screen, and so is an
+  // owned window that follows it there: the display keeps the last real place
+  // (for the task bar, and for coming back), and a window wholly off the
+  // screen is not shown, since desktop window managers pull such windows back
+  // into view.
+  const platform::ScreenConfig& screen = platform::Screen();
+  const bool off_screen = r.right <= 0 || r.bottom <= 0 || r.left >= screen.width || r.top >= screen.height;
+  if (geometry_dirty_ && !minimised && !off_screen) {
+    if (requested_.RequestPosition({r.left, r.top})) gtk_window_move(window_, r.left, r.top);
+    const SIZE size{std::max(1, static_cast<int>(r.right - r.left)), std::max(1, static_cast<int>(r.bottom - r.top))};
+    if (requested_.RequestSize(size)) gtk_window_resize(window_, size.cx, size.cy);
     geometry_dirty_ = false;
   }
   if (title_dirty_) {
@@ -90,13 +97,16 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
   if (visibility_dirty_) {
     visibility_dirty_ = false;
     const bool want_iconified = visible && minimised && iconify_instead_of_hiding;
-    const bool want_shown = visible && (!minimised || want_iconified);
+    const bool want_shown = visible && (minimised ? want_iconified : !off_screen);
     if (want_shown && !shown_) {
       gtk_widget_show(GTK_WIDGET(window_));
       shown_ = true;
     } else if (!want_shown && shown_) {
       gtk_widget_hide(GTK_WIDGET(window_));
       shown_ = false;
+      // Unmapped, the window answers nothing in order any more.
+      requested_.Forget();
+      geometry_dirty_ = true;
     }
     if (want_iconified != iconified_) {
       if (want_iconified) {
@@ -109,12 +119,32 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
   }
 }
 
+DisplayChange TopLevelWindow::Configured(const GdkEventConfigure& event) {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  // While parked (minimised, or following a minimised owner) the display's
+  // place is the one to come back to, not news.
+  if (!shown_ || IsIconic(hwnd_)) return {};
+  DisplayChange change = requested_.Confirm({event.x, event.y}, {event.width, event.height}, {r.left, r.top},
+                                            {r.right - r.left, r.bottom - r.top});
+  // A window without a sizing frame keeps its size whatever the desktop does;
+  // the next sync asks for it again.
+  if (change.resized && !(GetWindowLongW(hwnd_, GWL_STYLE) & WS_THICKFRAME)) {
+    change.resized.reset();
+    geometry_dirty_ = true;
+  }
+  return change;
+}
+
 void TopLevelWindow::Recompose() {
   const int old_width = picture_.width, old_height = picture_.height;
   picture_ = gdi::ComposeWindowPicture(hwnd_);
   // The surface reads the picture's pixels in place; they have moved.
   if (surface_) cairo_surface_destroy(surface_);
   surface_ = nullptr;
+  if (opaque_surface_) cairo_surface_destroy(opaque_surface_);
+  opaque_surface_ = nullptr;
+  opaque_ = {};
   if (picture_.width != old_width || picture_.height != old_height) whole_dirty_ = true;
   if (picture_.pixels.empty()) {
     pixels_dirty_ = whole_dirty_ = false;
@@ -124,7 +154,14 @@ void TopLevelWindow::Recompose() {
   surface_ =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_.pixels.data()), CAIRO_FORMAT_ARGB32,
                                           picture_.width, picture_.height, picture_.width * 4);
-  visible_ = ShapedByPixels(hwnd_) ? VisibleRegion(picture_) : nullptr;
+  const bool composited = Composited();
+  visible_ = ShapedByPixels(hwnd_) ? VisibleRegion(picture_, composited ? 1 : kUnblendedMinAlpha) : nullptr;
+  if (visible_ && !composited) {
+    opaque_ = UnblendedPicture(picture_);
+    opaque_surface_ =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(opaque_.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, opaque_.width, opaque_.height, opaque_.width * 4);
+  }
   UpdateShapes();
   if (whole_dirty_) {
     gtk_widget_queue_draw(GTK_WIDGET(window_));
@@ -136,8 +173,11 @@ void TopLevelWindow::Recompose() {
   pixels_dirty_ = whole_dirty_ = false;
 }
 
+bool TopLevelWindow::Composited() const {
+  return gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window_))) != FALSE;
+}
+
 void TopLevelWindow::UpdateShapes() {
-  const bool composited = gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window_)));
   RegionPtr shape;
   if (visible_) {
     const DWORD ex_style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE));
@@ -154,24 +194,25 @@ void TopLevelWindow::UpdateShapes() {
     }
   }
   const bool same = (!shape && !shape_) || (shape && shape_ && cairo_region_equal(shape.get(), shape_.get()));
-  if (same && shaped_bounding_ == (shape && !composited)) return;
+  if (same) return;
   GtkWidget* w = GTK_WIDGET(window_);
   // Click-through: pixels that do not show are not the window's.
   gtk_widget_input_shape_combine_region(w, shape.get());
-  // Without a compositor alpha is not blended, so the shape cuts the window's
-  // outline instead; with one the pixels' own alpha does it.
-  const bool bounding = shape && !composited;
-  gtk_widget_shape_combine_region(w, bounding ? shape.get() : nullptr);
-  shaped_bounding_ = bounding;
+  // The outline as well: a desktop window manager gives its frame the
+  // window's bounding shape (not its input shape), and without a compositor
+  // the shape is all that cuts the window's outline. With one, the pixels'
+  // own alpha blends the soft edge inside it.
+  gtk_widget_shape_combine_region(w, shape.get());
   shape_ = std::move(shape);
 }
 
 gboolean TopLevelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto* self = static_cast<TopLevelWindow*>(data);
-  if (!self->surface_) return FALSE;
+  cairo_surface_t* surface = self->opaque_surface_ ? self->opaque_surface_ : self->surface_;
+  if (!surface) return FALSE;
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, self->surface_, 0, 0);
+  cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
   return FALSE;  // native child widgets are drawn over the pixels

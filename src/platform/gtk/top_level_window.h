@@ -15,6 +15,7 @@
 
 #include "platform/core/pixel_buffer.h"
 #include "platform/core/types.h"
+#include "platform/gtk/requested_geometry.h"
 #include "platform/gtk/window_picture.h"
 
 namespace kavro::gtk {
@@ -48,20 +49,32 @@ class TopLevelWindow {
   // display shows minimised windows in its task bar.
   void Sync(bool iconify_instead_of_hiding);
 
+  // The display reports where the window is: what of it is not the answer to
+  // our own requests is the desktop window manager's doing.
+  DisplayChange Configured(const GdkEventConfigure& event);
+  // The desktop window manager iconified or de-iconified the window itself,
+  // so there is nothing to ask of it for that.
+  void NoteIconified(bool iconified) { iconified_ = iconified; }
+
  private:
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
   void Recompose();
   void UpdateShapes();
+  bool Composited() const;
 
   HWND hwnd_;
   GtkWindow* window_ = nullptr;
   GtkFixed* layer_ = nullptr;
   platform::PixelBuffer picture_;
   cairo_surface_t* surface_ = nullptr;  // over picture_
-  RegionPtr visible_;                   // of the picture, layered windows only
-  std::map<HWND, RECT> native_areas_;   // shown native widgets only
-  RegionPtr shape_;                     // null: the whole rectangle
-  bool shaped_bounding_ = false;
+  // Without a compositor nothing blends the alpha: the pixels inside the
+  // shape are shown opaque, in their own colours.
+  platform::PixelBuffer opaque_;
+  cairo_surface_t* opaque_surface_ = nullptr;  // over opaque_
+  RequestedGeometry requested_;
+  RegionPtr visible_;                  // of the picture, layered windows only
+  std::map<HWND, RECT> native_areas_;  // shown native widgets only
+  RegionPtr shape_;                    // null: the whole rectangle
   RECT dirty_{};
   bool geometry_dirty_ = true;
   bool pixels_dirty_ = true;

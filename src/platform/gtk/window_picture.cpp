@@ -17,7 +17,7 @@ bool ShapedByPixels(HWND hwnd) {
   return GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags) && (flags & LWA_COLORKEY);
 }
 
-RegionPtr VisibleRegion(const platform::PixelBuffer& pixels) {
+RegionPtr VisibleRegion(const platform::PixelBuffer& pixels, std::uint32_t min_alpha) {
   // Rows whose runs repeat the previous row's grow those rectangles instead of
   // adding new ones: soft-edged windows are mostly such rows.
   std::vector<cairo_rectangle_int_t> rects;
@@ -28,9 +28,9 @@ RegionPtr VisibleRegion(const platform::PixelBuffer& pixels) {
     row_runs.clear();
     int x = 0;
     while (x < pixels.width) {
-      while (x < pixels.width && (row[x] >> 24) == 0) ++x;
+      while (x < pixels.width && (row[x] >> 24) < min_alpha) ++x;
       const int start = x;
-      while (x < pixels.width && (row[x] >> 24) != 0) ++x;
+      while (x < pixels.width && (row[x] >> 24) >= min_alpha) ++x;
       if (x > start) row_runs.push_back({start, y, x - start, 1});
     }
     const bool same = !previous_runs.empty() && row_runs.size() == previous_runs.size() &&
@@ -45,6 +45,22 @@ RegionPtr VisibleRegion(const platform::PixelBuffer& pixels) {
     previous_runs.swap(row_runs);
   }
   return RegionPtr(cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size())));
+}
+
+platform::PixelBuffer UnblendedPicture(const platform::PixelBuffer& pixels) {
+  platform::PixelBuffer out = pixels;
+  for (std::uint32_t& p : out.pixels) {
+    const std::uint32_t a = p >> 24;
+    if (a < kUnblendedMinAlpha) {
+      p = 0;
+    } else if (a < 255) {
+      const auto channel = [&](int shift) {
+        return std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a);
+      };
+      p = 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+  }
+  return out;
 }
 
 }  // namespace kavro::gtk

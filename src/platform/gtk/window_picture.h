@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/pixel_buffer.h"
@@ -25,7 +26,18 @@ using RegionPtr = std::unique_ptr<cairo_region_t, RegionDeleter>;
 // alpha or a colour key. Other windows are their whole rectangle.
 bool ShapedByPixels(HWND hwnd);
 
-// The pixels whose alpha is not zero, as one region: runs per row, merged.
-RegionPtr VisibleRegion(const platform::PixelBuffer& pixels);
+// Without a compositor a pixel either shows or not: those at least half
+// opaque show, so the soft edge is cut where it is more picture than
+// background.
+inline constexpr std::uint32_t kUnblendedMinAlpha = 128;
+
+// The pixels whose alpha is at least `min_alpha` (with a compositor: every
+// pixel that is not fully transparent), as one region: runs per row, merged.
+RegionPtr VisibleRegion(const platform::PixelBuffer& pixels, std::uint32_t min_alpha = 1);
+
+// The picture as it shows without a compositor: the premultiplied colours of
+// the pixels that show brought back to their own, fully opaque (a half
+// transparent pixel is not shown darker), the others fully transparent.
+platform::PixelBuffer UnblendedPicture(const platform::PixelBuffer& pixels);
 
 }  // namespace kavro::gtk

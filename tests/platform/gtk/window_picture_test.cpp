@@ -50,6 +50,36 @@ TEST(VisibleRegion, HoldsExactlyThePixelsThatShow) {
   }
 }
 
+TEST(VisibleRegion, WithoutACompositorOnlyTheMostlyOpaquePixelsShow) {
+  // '+' is alpha 0x80, the threshold itself; a pixel just below it is out.
+  PixelBuffer p = Picture({"#+.", "+#."});
+  p.Row(1)[2] = 0x7F0F0F0Fu;
+  const auto region = VisibleRegion(p, kavro::gtk::kUnblendedMinAlpha);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      EXPECT_EQ(cairo_region_contains_point(region.get(), x, y) != 0, (p.At(x, y) >> 24) >= 0x80) << x << "," << y;
+}
+
+TEST(UnblendedPicture, SoftPixelsShowInTheirOwnColoursOpaqueAndTheRestVanishes) {
+  struct Case {
+    std::uint32_t premultiplied;
+    std::uint32_t shown;
+  };
+  const Case cases[] = {
+      {0xFF204060u, 0xFF204060u},  // opaque: unchanged
+      {0x80102030u, 0xFF204060u},  // half alpha: colours brought back, not darker
+      {0xC0000000u, 0xFF000000u},  // black stays black
+      {0x80808080u, 0xFFFFFFFFu},  // white at half alpha
+      {0x7F3F3F3Fu, 0x00000000u},  // below the threshold: not shown at all
+      {0x00000000u, 0x00000000u},
+  };
+  for (const Case& c : cases) {
+    PixelBuffer p(1, 1);
+    p.Row(0)[0] = c.premultiplied;
+    EXPECT_EQ(kavro::gtk::UnblendedPicture(p).At(0, 0), c.shown) << std::hex << c.premultiplied;
+  }
+}
+
 TEST(VisibleRegion, IdenticalRowsBecomeOneRectangle) {
   const auto region = VisibleRegion(Picture({"..##..", "..##..", "..##..", "..##.."}));
   EXPECT_EQ(cairo_region_num_rectangles(region.get()), 1);

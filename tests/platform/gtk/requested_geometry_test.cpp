@@ -1,0 +1,83 @@
+// Our own requests' echoes against the desktop window manager's own moves.
+#include "platform/gtk/requested_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kavro::gtk::RequestedGeometry;
+
+constexpr SIZE kSize{400, 300};
+
+TEST(RequestedGeometry, EchoesOfADragChangeNothingEvenWhenTheyArriveLate) {
+  RequestedGeometry g;
+  // A drag: three moves asked for before the first answer comes.
+  for (LONG x : {10, 20, 30}) EXPECT_TRUE(g.RequestPosition({x, 5}));
+  EXPECT_TRUE(g.RequestSize(kSize));
+  const POINT believed{30, 5};
+  EXPECT_FALSE(g.Confirm({10, 5}, kSize, believed, kSize).any());
+  EXPECT_FALSE(g.Confirm({20, 5}, kSize, believed, kSize).any());
+  EXPECT_FALSE(g.Confirm({30, 5}, kSize, believed, kSize).any());
+  // Where the window is already: nothing new either.
+  EXPECT_FALSE(g.Confirm({30, 5}, kSize, believed, kSize).any());
+}
+
+TEST(RequestedGeometry, WhatWasNotAskedForIsTheWindowManagersDoing) {
+  struct Case {
+    const char* what;
+    POINT reported;
+    SIZE reported_size;
+    bool moved;
+    bool resized;
+  };
+  const Case cases[] = {
+      {"moved by the desktop", {300, 200}, kSize, true, false},
+      {"resized by the desktop", {10, 5}, {800, 600}, false, true},
+      {"snapped: both", {0, 0}, {960, 1040}, true, true},
+  };
+  for (const Case& c : cases) {
+    RequestedGeometry g;
+    g.RequestPosition({10, 5});
+    g.RequestSize(kSize);
+    const auto change = g.Confirm(c.reported, c.reported_size, {10, 5}, kSize);
+    EXPECT_EQ(change.moved.has_value(), c.moved) << c.what;
+    EXPECT_EQ(change.resized.has_value(), c.resized) << c.what;
+    if (c.moved) {
+      EXPECT_EQ(change.moved->x, c.reported.x) << c.what;
+    }
+  }
+}
+
+TEST(RequestedGeometry, AnOverruledRequestIsNotMistakenForALaterEcho) {
+  RequestedGeometry g;
+  g.RequestPosition({10, 5});
+  g.RequestSize(kSize);
+  // The desktop put the window elsewhere instead.
+  ASSERT_TRUE(g.Confirm({50, 60}, kSize, {10, 5}, kSize).moved);
+  // The window manager of the client follows; asking for the same place again
+  // is not needed, and a later echo of the overruled request is news again.
+  EXPECT_FALSE(g.RequestPosition({50, 60}));
+  const auto late = g.Confirm({10, 5}, kSize, {50, 60}, kSize);
+  ASSERT_TRUE(late.moved);
+  EXPECT_EQ(late.moved->x, 10);
+}
+
+TEST(RequestedGeometry, RepeatsAreNotSentAndForgettingSendsAgain) {
+  RequestedGeometry g;
+  EXPECT_TRUE(g.RequestPosition({1, 2}));
+  EXPECT_FALSE(g.RequestPosition({1, 2}));
+  EXPECT_TRUE(g.RequestSize(kSize));
+  EXPECT_FALSE(g.RequestSize(kSize));
+  g.Forget();
+  EXPECT_TRUE(g.RequestPosition({1, 2}));
+  EXPECT_TRUE(g.RequestSize(kSize));
+}
+
+TEST(RequestedGeometry, AWindowManagerThatNeverAnswersDoesNotGrowTheQueueForever) {
+  RequestedGeometry g;
+  for (LONG x = 0; x < 10000; ++x) g.RequestPosition({x, 0});
+  // The newest requests are still recognised.
+  EXPECT_FALSE(g.Confirm({9999, 0}, {0, 0}, {9999, 0}, {0, 0}).moved);
+}
+
+}  // namespace
