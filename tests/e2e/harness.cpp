@@ -1,5 +1,6 @@
 #include "e2e/harness.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <poll.h>
@@ -181,6 +182,36 @@ std::optional<int> Program::Wait(std::chrono::milliseconds timeout) {
   if (!ReapWithin(pid_, timeout, &status)) return std::nullopt;
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return status_;
+}
+
+bool IsComposited(const XServer& x) {
+  Display* display = XOpenDisplay(x.display().c_str());
+  if (!display) return false;
+  const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
+  const bool owned = XGetSelectionOwner(display, selection) != None;
+  XCloseDisplay(display);
+  return owned;
+}
+
+std::unique_ptr<Program> StartWindowManager(const XServer& x, const std::string& name) {
+  std::vector<std::string> args;
+  if (name == "xfwm4") args = {"--compositor=on", "--sm-client-disable"};
+  if (name == "openbox") args = {"--sm-disable"};
+  auto wm = Program::Start(x, name, args);
+  if (!wm) return nullptr;
+  const bool compositing = name == "xfwm4";
+  for (int i = 0; i < 200; ++i) {
+    if (RunTool(x, {"wmctrl", "-m"}) && (!compositing || IsComposited(x))) return wm;
+    std::this_thread::sleep_for(50ms);
+  }
+  return nullptr;
+}
+
+std::optional<std::string> WindowProperty(const XServer& x, unsigned long id, const std::string& name) {
+  auto out = RunTool(x, {"xprop", "-id", std::to_string(id), name});
+  if (!out || out->find("not found") != std::string::npos || out->find("no such atom") != std::string::npos)
+    return std::nullopt;
+  return out;
 }
 
 std::optional<std::string> RunTool(const XServer& x, const std::vector<std::string>& argv) {

@@ -107,6 +107,14 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// A desktop window manager of the test's own on the server, as a user's
+// desktop always has one: "xfwm4" (compositing) or "openbox" (not). Returns
+// once it manages windows (and, for xfwm4, composites them); null when it
+// did not come up.
+std::unique_ptr<Program> StartWindowManager(const XServer& x, const std::string& name);
+// Whether a compositing manager runs on the server.
+bool IsComposited(const XServer& x);
+
 // Runs a tool on the server (DISPLAY set) and returns its standard output,
 // or nullopt when it fails.
 std::optional<std::string> RunTool(const XServer& x, const std::vector<std::string>& argv);
@@ -116,6 +124,10 @@ std::vector<unsigned long> WindowsOf(const XServer& x, pid_t pid);
 // Waits for a visible window of the process with exactly this size.
 std::optional<unsigned long> WaitForWindow(const XServer& x, pid_t pid, int width, int height,
                                            std::chrono::milliseconds timeout = 10s);
+// Properties of a window as xprop prints them ("NAME(TYPE) = value"), or
+// nullopt when the window has none of that name.
+std::optional<std::string> WindowProperty(const XServer& x, unsigned long id, const std::string& name);
+
 // Absolute position and size (xwininfo -id).
 std::optional<Geometry> WindowGeometry(const XServer& x, unsigned long id);
 // Waits until the window's geometry is `expected`; the last one seen.

@@ -99,6 +99,9 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
     const bool want_iconified = visible && minimised && iconify_instead_of_hiding;
     const bool want_shown = visible && (minimised ? want_iconified : !off_screen);
     if (want_shown && !shown_) {
+      // A window the desktop had iconified when we took it off the display
+      // would be mapped iconified again (and take its group along).
+      if (!want_iconified) gtk_window_deiconify(window_);
       gtk_widget_show(GTK_WIDGET(window_));
       shown_ = true;
     } else if (!want_shown && shown_) {
