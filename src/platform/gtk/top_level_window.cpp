@@ -40,6 +40,7 @@ TopLevelWindow::TopLevelWindow(HWND hwnd) : hwnd_(hwnd) {
 }
 
 TopLevelWindow::~TopLevelWindow() {
+  if (settle_source_) g_source_remove(settle_source_);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(GTK_WIDGET(window_));
   g_object_unref(window_);
@@ -120,6 +121,37 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
       iconified_ = want_iconified;
     }
   }
+  // A window placed exactly over the whole screen is full screen: the desktop
+  // is told, so that it lies above the panels, which a placement alone does
+  // not get past every window manager.
+  const bool want_fullscreen =
+      shown_ && !minimised && r.left == 0 && r.top == 0 && r.right == screen.width && r.bottom == screen.height;
+  if (want_fullscreen != fullscreen_) {
+    SettleAfterStateChange();
+    if (want_fullscreen) {
+      gtk_window_fullscreen(window_);
+    } else {
+      gtk_window_unfullscreen(window_);
+    }
+    fullscreen_ = want_fullscreen;
+  }
+}
+
+void TopLevelWindow::SettleAfterStateChange() {
+  constexpr guint kSettleMs = 250;
+  settling_ = true;
+  if (settle_source_) g_source_remove(settle_source_);
+  settle_source_ = g_timeout_add(
+      kSettleMs,
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<TopLevelWindow*>(data);
+        self->settling_ = false;
+        self->settle_source_ = 0;
+        self->requested_.Forget();
+        self->geometry_dirty_ = true;
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 DisplayChange TopLevelWindow::Configured(const GdkEventConfigure& event) {
@@ -127,7 +159,7 @@ DisplayChange TopLevelWindow::Configured(const GdkEventConfigure& event) {
   GetWindowRect(hwnd_, &r);
   // While parked (minimised, or following a minimised owner) the display's
   // place is the one to come back to, not news.
-  if (!shown_ || IsIconic(hwnd_)) return {};
+  if (!shown_ || IsIconic(hwnd_) || settling_) return {};
   DisplayChange change = requested_.Confirm({event.x, event.y}, {event.width, event.height}, {r.left, r.top},
                                             {r.right - r.left, r.bottom - r.top});
   // A window without a sizing frame keeps its size whatever the desktop does;

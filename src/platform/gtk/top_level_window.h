@@ -83,6 +83,14 @@ class TopLevelWindow {
   bool visibility_dirty_ = true;
   bool shown_ = false;
   bool iconified_ = false;
+  bool fullscreen_ = false;
+  // After the desktop is told of a change of full-screen state it moves the
+  // window on its own (to the screen, or back to where it had it before);
+  // meanwhile its notifications are not news, and afterwards the window is
+  // put where the window manager of src/platform/core has it.
+  void SettleAfterStateChange();
+  bool settling_ = false;
+  guint settle_source_ = 0;
 };
 
 }  // namespace kavro::gtk
