@@ -171,3 +171,32 @@ INSTANTIATE_TEST_SUITE_P(Desktops, LauncherUnderWindowManager, ::testing::Values
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+namespace {
+
+// Where the launcher first shows: centred on the work area, inside it even on
+// a screen smaller than the launcher.
+TEST(LauncherPlacement, CentredOnTheDisplaysWorkAreaAndInsideIt) {
+  if (std::string(KAVRO_CLIENT).empty()) GTEST_SKIP() << "built without the client";
+  struct Case {
+    int width, height;
+    Point expected;
+  };
+  const Case cases[] = {
+      {1920, 1080, {427, 212}},
+      {1280, 800, {107, 72}},
+      {1024, 600, {0, 0}},  // higher than the screen: its top stays on it
+  };
+  for (const Case& c : cases) {
+    XServer x(c.width, c.height);
+    ASSERT_TRUE(x.ok());
+    LauncherSession session(x);
+    ASSERT_TRUE(session.Prepare());
+    ASSERT_TRUE(session.Launch(session.Stamped())) << c.width << "x" << c.height;
+    EXPECT_EQ(session.origin().x, c.expected.x) << c.width << "x" << c.height;
+    EXPECT_EQ(session.origin().y, c.expected.y) << c.width << "x" << c.height;
+    session.ExpectClosesWithZero();
+  }
+}
+
+}  // namespace

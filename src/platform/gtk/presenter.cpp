@@ -194,6 +194,11 @@ bool Presenter::WaitForEvent(std::uint64_t next_due_ms) {
 
 void Presenter::Flush() {
   for (HWND h : platform::TopLevelWindowsInZOrder()) EnsureMirror(h);
+  for (auto& [hwnd, mirror] : windows_) {
+    if (mirror->placed() || !IsWindowVisible(hwnd)) continue;
+    mirror->MarkPlaced();
+    PlaceBeforeFirstShow(hwnd);
+  }
   const bool task_bar = DisplayHasTaskBar();
   for (auto& [hwnd, mirror] : windows_) mirror->Sync(task_bar);
   for (auto& [hwnd, native] : natives_) SyncNative(native);

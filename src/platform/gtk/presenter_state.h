@@ -110,6 +110,12 @@ bool HasOwnTaskBarEntry(HWND hwnd);
 // has a task-bar entry, otherwise the nearest owner that has one.
 HWND GroupLeader(HWND hwnd);
 
+// Where an application window without an owner first shows when its
+// template left it in the screen's corner: centred on the work area, inside
+// it. The window is moved there before it first shows.
+RECT FirstPlacement(const RECT& window, const RECT& work);
+void PlaceBeforeFirstShow(HWND hwnd);
+
 // Gives every window the client's icon.
 void SetClientIcon();
 

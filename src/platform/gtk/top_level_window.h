@@ -33,6 +33,9 @@ class TopLevelWindow {
   GtkFixed* layer() const { return layer_; }
   // Shown on the display (minimised windows are not).
   bool shown() const { return shown_; }
+  // Whether the window had its first placement (it shows only after that).
+  bool placed() const { return placed_; }
+  void MarkPlaced() { placed_ = true; }
 
   void MarkGeometry() { geometry_dirty_ = true; }
   void MarkPixels(const RECT& changed);  // window coordinates
@@ -84,6 +87,7 @@ class TopLevelWindow {
   bool shown_ = false;
   bool iconified_ = false;
   bool fullscreen_ = false;
+  bool placed_ = false;
   // After the desktop is told of a change of full-screen state it moves the
   // window on its own (to the screen, or back to where it had it before);
   // meanwhile its notifications are not news, and afterwards the window is
