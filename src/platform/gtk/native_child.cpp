@@ -57,10 +57,13 @@ void Presenter::SyncNative(NativeChild& native) {
     native.placed = RECT{};
     native.shown = !gtk_widget_get_visible(native.widget);  // forces the show state below
   }
-  if (!(placed == native.placed)) {
-    gtk_fixed_move(host->layer(), native.widget, placed.left, placed.top);
+  // On the display window, which in full screen starts inside the window.
+  const RECT shown_at{placed.left + host->offset().x, placed.top + host->offset().y, placed.right + host->offset().x,
+                      placed.bottom + host->offset().y};
+  if (!(shown_at == native.placed)) {
+    gtk_fixed_move(host->layer(), native.widget, shown_at.left, shown_at.top);
     gtk_widget_set_size_request(native.widget, client.right, client.bottom);
-    native.placed = placed;
+    native.placed = shown_at;
   }
   const bool shown = IsWindowVisible(native.child) != FALSE;
   if (shown != native.shown) {

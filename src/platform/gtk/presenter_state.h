@@ -20,7 +20,7 @@ struct NativeChild {
   HWND child = nullptr;
   GtkWidget* widget = nullptr;  // referenced while attached
   TopLevelWindow* host = nullptr;
-  RECT placed{};  // last position and size given to GTK, host coordinates
+  RECT placed{};  // last position and size given to GTK, on the host display window
   bool shown = false;
 };
 

@@ -66,9 +66,26 @@ void TopLevelWindow::SetNativeArea(HWND child, const RECT& area) {
   if (surface_) UpdateShapes();
 }
 
+RECT TopLevelWindow::DisplayRect(bool* fullscreen) const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd_, &origin);
+  const platform::ScreenConfig& screen = platform::Screen();
+  // A client area exactly over the whole screen is full screen: the display
+  // window is the screen, and the frame beyond it is not shown.
+  *fullscreen = !IsIconic(hwnd_) && origin.x == 0 && origin.y == 0 && client.right == screen.width &&
+                client.bottom == screen.height;
+  return *fullscreen ? RECT{0, 0, screen.width, screen.height} : r;
+}
+
 void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
   RECT r{};
   GetWindowRect(hwnd_, &r);
+  bool want_fullscreen = false;
+  const RECT d = DisplayRect(&want_fullscreen);
   const bool minimised = IsIconic(hwnd_) != FALSE;
   const bool visible = IsWindowVisible(hwnd_) != FALSE;
   // A minimised window's rectangle is parked far off the screen, and so is an
@@ -78,9 +95,17 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
   // into view.
   const platform::ScreenConfig& screen = platform::Screen();
   const bool off_screen = r.right <= 0 || r.bottom <= 0 || r.left >= screen.width || r.top >= screen.height;
+  const POINT offset{r.left - d.left, r.top - d.top};
+  if (offset.x != offset_.x || offset.y != offset_.y) {
+    offset_ = offset;
+    MarkAllPixels();
+  }
+  // Leaving full screen comes first, so that the desktop's own restoring of
+  // the window does not follow our placement.
+  if (!want_fullscreen && fullscreen_) SetFullscreen(false);
   if (geometry_dirty_ && !minimised && !off_screen) {
-    if (requested_.RequestPosition({r.left, r.top})) gtk_window_move(window_, r.left, r.top);
-    const SIZE size{std::max(1, static_cast<int>(r.right - r.left)), std::max(1, static_cast<int>(r.bottom - r.top))};
+    if (requested_.RequestPosition({d.left, d.top})) gtk_window_move(window_, d.left, d.top);
+    const SIZE size{std::max(1, static_cast<int>(d.right - d.left)), std::max(1, static_cast<int>(d.bottom - d.top))};
     if (requested_.RequestSize(size)) gtk_window_resize(window_, size.cx, size.cy);
     geometry_dirty_ = false;
   }
@@ -121,20 +146,19 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
       iconified_ = want_iconified;
     }
   }
-  // A window placed exactly over the whole screen is full screen: the desktop
-  // is told, so that it lies above the panels, which a placement alone does
-  // not get past every window manager.
-  const bool want_fullscreen =
-      shown_ && !minimised && r.left == 0 && r.top == 0 && r.right == screen.width && r.bottom == screen.height;
-  if (want_fullscreen != fullscreen_) {
-    SettleAfterStateChange();
-    if (want_fullscreen) {
-      gtk_window_fullscreen(window_);
-    } else {
-      gtk_window_unfullscreen(window_);
-    }
-    fullscreen_ = want_fullscreen;
+  if (want_fullscreen && !fullscreen_ && shown_) SetFullscreen(true);
+}
+
+void TopLevelWindow::SetFullscreen(bool fullscreen) {
+  // The desktop is told, so that the window lies above the panels, which a
+  // placement alone does not get past every window manager.
+  SettleAfterStateChange();
+  if (fullscreen) {
+    gtk_window_fullscreen(window_);
+  } else {
+    gtk_window_unfullscreen(window_);
   }
+  fullscreen_ = fullscreen;
 }
 
 void TopLevelWindow::SettleAfterStateChange() {
@@ -155,11 +179,11 @@ void TopLevelWindow::SettleAfterStateChange() {
 }
 
 DisplayChange TopLevelWindow::Configured(const GdkEventConfigure& event) {
-  RECT r{};
-  GetWindowRect(hwnd_, &r);
+  bool fullscreen = false;
+  const RECT r = DisplayRect(&fullscreen);
   // While parked (minimised, or following a minimised owner) the display's
   // place is the one to come back to, not news.
-  if (!shown_ || IsIconic(hwnd_) || settling_) return {};
+  if (!shown_ || IsIconic(hwnd_) || settling_ || fullscreen) return {};
   DisplayChange change = requested_.Confirm({event.x, event.y}, {event.width, event.height}, {r.left, r.top},
                                             {r.right - r.left, r.bottom - r.top});
   // A window without a sizing frame keeps its size whatever the desktop does;
@@ -201,8 +225,8 @@ void TopLevelWindow::Recompose() {
   if (whole_dirty_) {
     gtk_widget_queue_draw(GTK_WIDGET(window_));
   } else if (dirty_.right > dirty_.left && dirty_.bottom > dirty_.top) {
-    gtk_widget_queue_draw_area(GTK_WIDGET(window_), dirty_.left, dirty_.top, dirty_.right - dirty_.left,
-                               dirty_.bottom - dirty_.top);
+    gtk_widget_queue_draw_area(GTK_WIDGET(window_), dirty_.left + offset_.x, dirty_.top + offset_.y,
+                               dirty_.right - dirty_.left, dirty_.bottom - dirty_.top);
   }
   dirty_ = {};
   pixels_dirty_ = whole_dirty_ = false;
@@ -227,6 +251,7 @@ void TopLevelWindow::UpdateShapes() {
         cairo_region_union_rectangle(shape.get(), &r);
       }
     }
+    cairo_region_translate(shape.get(), offset_.x, offset_.y);
   }
   const bool same = (!shape && !shape_) || (shape && shape_ && cairo_region_equal(shape.get(), shape_.get()));
   if (same) return;
@@ -247,7 +272,7 @@ gboolean TopLevelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   if (!surface) return FALSE;
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_set_source_surface(cr, surface, self->offset_.x, self->offset_.y);
   cairo_paint(cr);
   cairo_restore(cr);
   return FALSE;  // native child widgets are drawn over the pixels

@@ -31,6 +31,10 @@ class TopLevelWindow {
   GtkWindow* window() const { return window_; }
   // The layer native child widgets are placed on, over the window's pixels.
   GtkFixed* layer() const { return layer_; }
+  // Where the window's own coordinates lie on the display window: (0, 0)
+  // but in full screen, where the display window is the screen and the
+  // frame around the client area lies beyond it.
+  POINT offset() const { return offset_; }
   // Shown on the display (minimised windows are not).
   bool shown() const { return shown_; }
   // Whether the window had its first placement (it shows only after that).
@@ -64,6 +68,8 @@ class TopLevelWindow {
   void Recompose();
   void UpdateShapes();
   bool Composited() const;
+  // The part of the window the display window covers, screen coordinates.
+  RECT DisplayRect(bool* fullscreen) const;
 
   HWND hwnd_;
   GtkWindow* window_ = nullptr;
@@ -79,6 +85,7 @@ class TopLevelWindow {
   std::map<HWND, RECT> native_areas_;  // shown native widgets only
   RegionPtr shape_;                    // null: the whole rectangle
   RECT dirty_{};
+  POINT offset_{};
   bool geometry_dirty_ = true;
   bool pixels_dirty_ = true;
   bool whole_dirty_ = true;
@@ -93,6 +100,7 @@ class TopLevelWindow {
   // meanwhile its notifications are not news, and afterwards the window is
   // put where the window manager of src/platform/core has it.
   void SettleAfterStateChange();
+  void SetFullscreen(bool fullscreen);
   bool settling_ = false;
   guint settle_source_ = 0;
 };
