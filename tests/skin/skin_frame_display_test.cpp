@@ -1,0 +1,247 @@
+// End to end on an X server of the test's own: one skinned dialog (the frame
+// demo program) under real pointer input and keys, looked at through real
+// screenshots. The frame's pieces and buttons are compared with the bitmap
+// files they come from. The screenshots stay under Testing/e2e/skin-frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+#ifndef SKIN_FRAME_DEMO
+#define SKIN_FRAME_DEMO ""
+#define KAVRO_RES_DIR ""
+#endif
+
+namespace {
+
+using namespace kavro::e2e;
+
+constexpr Geometry kNormal{100, 100, 800, 600};
+constexpr Rgb kClientColor{40, 110, 160};
+
+// A 24-bit resource bitmap file, rows top-down.
+struct Bitmap {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Bitmap LoadBitmap(int id) {
+  std::ifstream in(std::string(KAVRO_RES_DIR) + "/bitmaps/" + std::to_string(id) + ".bmp", std::ios::binary);
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Bitmap b;
+  if (d.size() < 54) return b;
+  auto u32 = [&](std::size_t at) { return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | d[at + 3] << 24; };
+  const std::size_t offset = u32(10);
+  b.width = static_cast<int>(u32(18));
+  b.height = static_cast<int>(u32(22));
+  const std::size_t stride = (static_cast<std::size_t>(b.width) * 3 + 3) & ~std::size_t{3};
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const std::size_t at =
+          offset + static_cast<std::size_t>(b.height - 1 - y) * stride + static_cast<std::size_t>(x) * 3;
+      b.pixels.push_back(at + 2 < d.size() ? Rgb{d[at + 2], d[at + 1], d[at]} : Rgb{});
+    }
+  return b;
+}
+
+// The source row or column that nearest-neighbour scaling samples for
+// destination index i of n, from a source of m.
+int Sampled(int i, int n, int m) { return static_cast<int>((2LL * i + 1) * m / (2LL * n)); }
+
+// Whether the screen shows the whole bitmap unscaled at (x, y).
+::testing::AssertionResult ShowsBitmap(const std::filesystem::path& png, const Bitmap& b, int x0, int y0) {
+  if (b.width == 0) return ::testing::AssertionFailure() << "bitmap file missing";
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x)
+      if (PixelAt(png, x0 + x, y0 + y) != b.At(x, y))
+        return ::testing::AssertionFailure() << "differs at (" << x0 + x << ", " << y0 + y << ")";
+  return ::testing::AssertionSuccess();
+}
+
+class SkinFrameE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(SKIN_FRAME_DEMO).empty()) GTEST_SKIP() << "built without the presenter";
+    ASSERT_TRUE(x_.ok()) << "Xvfb did not start";
+    app_ = Program::Start(x_, SKIN_FRAME_DEMO);
+    ASSERT_TRUE(app_);
+    const auto screen = app_->WaitForLine("SCREEN ");
+    ASSERT_TRUE(screen) << "the demo did not come up";
+    std::istringstream in(screen->substr(7));
+    in >> screenW_ >> screenH_ >> work_.x >> work_.y >> workRight_ >> workBottom_;
+    ASSERT_TRUE(app_->WaitForLine("READY"));
+    const auto id = WaitForWindow(x_, app_->pid(), kNormal.width, kNormal.height);
+    ASSERT_TRUE(id) << "the window is not on the display";
+    window_ = *id;
+    ASSERT_EQ(WaitForGeometry(x_, window_, kNormal), kNormal);
+    std::this_thread::sleep_for(300ms);  // the first frames
+  }
+
+  std::filesystem::path Shoot(const std::string& name) {
+    const auto path = OutputDir("skin-frame") / (name + ".png");
+    EXPECT_TRUE(Screenshot(x_, path));
+    return path;
+  }
+
+  // The maximised window: the work area with the 8-pixel frame outside it.
+  Geometry Maximized() const {
+    return {work_.x - 8, work_.y - 8, workRight_ - work_.x + 16, workBottom_ - work_.y + 16};
+  }
+
+  // Clicks the middle of a caption button of the window at `origin`, whose
+  // rectangle is given in window coordinates.
+  void ClickAt(Point origin, Point windowPoint) { Click(x_, {origin.x + windowPoint.x, origin.y + windowPoint.y}); }
+
+  XServer x_;
+  std::unique_ptr<Program> app_;
+  unsigned long window_ = 0;
+  int screenW_ = 0, screenH_ = 0, workRight_ = 0, workBottom_ = 0;
+  Point work_;
+};
+
+// Caption buttons of the normal 800-pixel-wide window: left edges, top 3.
+constexpr int kCloseX = 777, kMaximizeX = 757, kMinimizeX = 737, kTrayX = 717;
+constexpr Point Centre(int left, int width = 18) { return {left + width / 2, 3 + 9}; }
+
+TEST_F(SkinFrameE2E, TheFramesPiecesAndButtonsAreOnTheScreenAndAHoverLightsAButton) {
+  const auto shot = Shoot("normal");
+  const int L = kNormal.x, T = kNormal.y, W = kNormal.width, H = kNormal.height;
+  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(137), L, T + H - 5)) << "bottom-left corner";
+  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(139), L + W - 6, T + H - 5)) << "bottom-right corner";
+  // The side borders are stretched down, the bottom border along.
+  const Bitmap left = LoadBitmap(140), right = LoadBitmap(141), bottom = LoadBitmap(138), strip = LoadBitmap(143);
+  for (int y : {5, 300, H - 6})
+    for (int x = 0; x < 6; ++x) {
+      EXPECT_EQ(PixelAt(shot, L + x, T + y), left.At(x, 0)) << "left border " << x << ", " << y;
+      EXPECT_EQ(PixelAt(shot, L + W - 6 + x, T + y), right.At(x, 0)) << "right border " << x << ", " << y;
+    }
+  for (int x : {6, 400, W - 7})
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(PixelAt(shot, L + x, T + H - 5 + r), bottom.At(0, r)) << x << ", " << r;
+  // The caption strip: 27 rows shown in the 23 of the caption.
+  for (int y = 0; y < 23; ++y)
+    EXPECT_EQ(PixelAt(shot, L + 300, T + y), strip.At(0, Sampled(y, 23, 27))) << "caption row " << y;
+  const struct {
+    int left, normal;
+  } buttons[] = {{kCloseX, 148}, {kMaximizeX, 154}, {kMinimizeX, 151}, {kTrayX, 157}, {677, 169},
+                 {637, 165},     {597, 163},        {557, 167},        {517, 171},    {477, 1008}};
+  for (const auto& b : buttons) EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(b.normal), L + b.left, T + 3)) << b.normal;
+  EXPECT_EQ(PixelAt(shot, L + 400, T + 300), kClientColor);
+
+  // Hovering lights Close, then Maximize instead, then none.
+  MoveTo(x_, {L + Centre(kCloseX).x, T + Centre(kCloseX).y});
+  ASSERT_TRUE(app_->WaitForLine("HOT 1"));
+  std::this_thread::sleep_for(200ms);
+  auto hot = Shoot("close-hot");
+  EXPECT_TRUE(ShowsBitmap(hot, LoadBitmap(149), L + kCloseX, T + 3));
+  MoveTo(x_, {L + Centre(kMaximizeX).x, T + Centre(kMaximizeX).y});
+  ASSERT_TRUE(app_->WaitForLine("HOT 2"));
+  std::this_thread::sleep_for(200ms);
+  hot = Shoot("maximize-hot");
+  EXPECT_TRUE(ShowsBitmap(hot, LoadBitmap(148), L + kCloseX, T + 3));
+  EXPECT_TRUE(ShowsBitmap(hot, LoadBitmap(155), L + kMaximizeX, T + 3));
+  MoveTo(x_, {L + 300, T + 12});
+  ASSERT_TRUE(app_->WaitForLine("HOT 0"));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(ShowsBitmap(Shoot("none-hot"), LoadBitmap(154), L + kMaximizeX, T + 3));
+}
+
+TEST_F(SkinFrameE2E, MaximiseRestoreAndCloseByRealClicks) {
+  const Point origin{kNormal.x, kNormal.y};
+  ClickAt(origin, Centre(kMaximizeX));
+  ASSERT_TRUE(app_->WaitForLine("STATE maximized"));
+  const Geometry maximized = Maximized();
+  EXPECT_EQ(WaitForGeometry(x_, window_, maximized), maximized);
+  std::this_thread::sleep_for(300ms);
+  const auto shot = Shoot("maximized");
+  // Restore and Close at the screen's top right, one pixel below its top.
+  const int right = workRight_;
+  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(148), right - 18, work_.y + 1));
+  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(160), right - 38, work_.y + 1));
+  EXPECT_EQ(PixelAt(shot, screenW_ / 2, work_.y + 300), kClientColor);
+
+  Click(x_, {right - 38 + 9, work_.y + 10});
+  ASSERT_TRUE(app_->WaitForLine("STATE normal"));
+  EXPECT_EQ(WaitForGeometry(x_, window_, kNormal), kNormal);
+
+  std::this_thread::sleep_for(200ms);
+  ClickAt(origin, Centre(kCloseX));
+  ASSERT_TRUE(app_->WaitForLine("BUTTON 1"));
+  EXPECT_EQ(app_->Wait(), 0);
+}
+
+TEST_F(SkinFrameE2E, MinimiseByARealClick) {
+  ClickAt({kNormal.x, kNormal.y}, Centre(kMinimizeX));
+  ASSERT_TRUE(app_->WaitForLine("STATE minimized"));
+  // Without a task bar on the display a minimised window leaves the screen.
+  for (int i = 0; i < 40 && !WindowsOf(x_, app_->pid()).empty(); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(WindowsOf(x_, app_->pid()).empty());
+}
+
+TEST_F(SkinFrameE2E, ACaptionDragMovesAndAnEdgeDragResizes) {
+  Drag(x_, {kNormal.x + 300, kNormal.y + 12}, {kNormal.x + 400, kNormal.y + 62});
+  const Geometry moved{kNormal.x + 100, kNormal.y + 50, kNormal.width, kNormal.height};
+  EXPECT_EQ(WaitForGeometry(x_, window_, moved), moved);
+  // The top client rows act as caption too.
+  Drag(x_, {moved.x + 300, moved.y + 23 + 20}, {moved.x + 250, moved.y + 23 + 10});
+  const Geometry movedAgain{moved.x - 50, moved.y - 10, moved.width, moved.height};
+  EXPECT_EQ(WaitForGeometry(x_, window_, movedAgain), movedAgain);
+  // The right sizing border.
+  const int edge = movedAgain.x + movedAgain.width - 3;
+  Drag(x_, {edge, movedAgain.y + 300}, {edge + 120, movedAgain.y + 300});
+  const Geometry wider{movedAgain.x, movedAgain.y, movedAgain.width + 120, movedAgain.height};
+  EXPECT_EQ(WaitForGeometry(x_, window_, wider), wider);
+  std::this_thread::sleep_for(300ms);
+  const auto shot = Shoot("resized");
+  // The frame follows: Close keeps 5 pixels from the new right edge.
+  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(148), wider.x + wider.width - 23, wider.y + 3));
+  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(139), wider.x + wider.width - 6, wider.y + wider.height - 5));
+}
+
+TEST_F(SkinFrameE2E, TheIconsMenuClosesTheWindow) {
+  ClickAt({kNormal.x, kNormal.y}, {12, 10});
+  // The menu is a window of its own, at the cursor.
+  std::optional<Geometry> menu;
+  for (int i = 0; i < 100 && !menu; ++i) {
+    for (unsigned long id : WindowsOf(x_, app_->pid()))
+      if (id != window_) menu = WindowGeometry(x_, id);
+    if (!menu) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(menu) << "no menu came up";
+  std::this_thread::sleep_for(300ms);
+  Shoot("icon-menu");
+  EXPECT_NEAR(menu->x, kNormal.x + 12, 8);
+  EXPECT_NEAR(menu->y, kNormal.y + 10, 8);
+  // Close is its last item.
+  Click(x_, {menu->x + menu->width / 2, menu->y + menu->height - 14});
+  EXPECT_EQ(app_->Wait(), 0);
+  EXPECT_TRUE(app_->WaitForLine("CLOSED"));
+}
+
+TEST_F(SkinFrameE2E, FullScreenCoversTheScreen) {
+  ClickAt({kNormal.x, kNormal.y}, Centre(kMaximizeX));
+  ASSERT_TRUE(app_->WaitForLine("STATE maximized"));
+  std::this_thread::sleep_for(200ms);
+  Key(x_, "F8");
+  ASSERT_TRUE(app_->WaitForLine("STATE fullscreen"));
+  // The frame around a client area that covers the screen.
+  const Geometry full{-8, -31, screenW_ + 16, screenH_ + 31 + 8};
+  EXPECT_EQ(WaitForGeometry(x_, window_, full), full);
+  std::this_thread::sleep_for(300ms);
+  const auto shot = Shoot("fullscreen");
+  for (Point p : {Point{0, 0}, Point{screenW_ - 1, 0}, Point{0, screenH_ - 1}, Point{screenW_ - 1, screenH_ - 1},
+                  Point{screenW_ / 2, screenH_ / 2}})
+    EXPECT_EQ(PixelAt(shot, p.x, p.y), kClientColor) << p.x << ", " << p.y;
+
+  Key(x_, "F8");
+  ASSERT_TRUE(app_->WaitForLine("STATE maximized"));
+  const Geometry maximized = Maximized();
+  EXPECT_EQ(WaitForGeometry(x_, window_, maximized), maximized);
+}
+
+}  // namespace
