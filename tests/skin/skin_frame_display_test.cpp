@@ -2,9 +2,11 @@
 // demo program) under real pointer input and keys, looked at through real
 // screenshots. The frame's pieces and buttons are compared with the bitmap
 // files they come from. The screenshots stay under Testing/e2e/skin-frame.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,12 +56,33 @@ Bitmap LoadBitmap(int id) {
 // destination index i of n, from a source of m.
 int Sampled(int i, int n, int m) { return static_cast<int>((2LL * i + 1) * m / (2LL * n)); }
 
+// A screenshot read once, pixel by pixel.
+class Shot {
+ public:
+  explicit Shot(const std::filesystem::path& png) : image_(cairo_image_surface_create_from_png(png.c_str())) {}
+  ~Shot() { cairo_surface_destroy(image_); }
+  Shot(const Shot&) = delete;
+  Shot& operator=(const Shot&) = delete;
+
+  std::optional<Rgb> At(int x, int y) const {
+    if (cairo_surface_status(image_) != CAIRO_STATUS_SUCCESS || x < 0 || y < 0 ||
+        x >= cairo_image_surface_get_width(image_) || y >= cairo_image_surface_get_height(image_))
+      return std::nullopt;
+    std::uint32_t v = 0;
+    std::memcpy(&v, cairo_image_surface_get_data(image_) + y * cairo_image_surface_get_stride(image_) + x * 4, 4);
+    return Rgb{static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+  }
+
+ private:
+  cairo_surface_t* image_;
+};
+
 // Whether the screen shows the whole bitmap unscaled at (x, y).
-::testing::AssertionResult ShowsBitmap(const std::filesystem::path& png, const Bitmap& b, int x0, int y0) {
+::testing::AssertionResult ShowsBitmap(const Shot& shot, const Bitmap& b, int x0, int y0) {
   if (b.width == 0) return ::testing::AssertionFailure() << "bitmap file missing";
   for (int y = 0; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x)
-      if (PixelAt(png, x0 + x, y0 + y) != b.At(x, y))
+      if (shot.At(x0 + x, y0 + y) != b.At(x, y))
         return ::testing::AssertionFailure() << "differs at (" << x0 + x << ", " << y0 + y << ")";
   return ::testing::AssertionSuccess();
 }
@@ -83,10 +106,10 @@ class SkinFrameE2E : public ::testing::Test {
     std::this_thread::sleep_for(300ms);  // the first frames
   }
 
-  std::filesystem::path Shoot(const std::string& name) {
+  std::unique_ptr<Shot> Shoot(const std::string& name) {
     const auto path = OutputDir("skin-frame") / (name + ".png");
     EXPECT_TRUE(Screenshot(x_, path));
-    return path;
+    return std::make_unique<Shot>(path);
   }
 
   // The maximised window: the work area with the 8-pixel frame outside it.
@@ -112,43 +135,44 @@ constexpr Point Centre(int left, int width = 18) { return {left + width / 2, 3 +
 TEST_F(SkinFrameE2E, TheFramesPiecesAndButtonsAreOnTheScreenAndAHoverLightsAButton) {
   const auto shot = Shoot("normal");
   const int L = kNormal.x, T = kNormal.y, W = kNormal.width, H = kNormal.height;
-  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(137), L, T + H - 5)) << "bottom-left corner";
-  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(139), L + W - 6, T + H - 5)) << "bottom-right corner";
+  EXPECT_TRUE(ShowsBitmap(*shot, LoadBitmap(137), L, T + H - 5)) << "bottom-left corner";
+  EXPECT_TRUE(ShowsBitmap(*shot, LoadBitmap(139), L + W - 6, T + H - 5)) << "bottom-right corner";
   // The side borders are stretched down, the bottom border along.
   const Bitmap left = LoadBitmap(140), right = LoadBitmap(141), bottom = LoadBitmap(138), strip = LoadBitmap(143);
-  for (int y : {5, 300, H - 6})
+  // Rows 3 to 21 of the outer columns lie under the icon and Close.
+  for (int y : {25, 300, H - 6})
     for (int x = 0; x < 6; ++x) {
-      EXPECT_EQ(PixelAt(shot, L + x, T + y), left.At(x, 0)) << "left border " << x << ", " << y;
-      EXPECT_EQ(PixelAt(shot, L + W - 6 + x, T + y), right.At(x, 0)) << "right border " << x << ", " << y;
+      EXPECT_EQ(shot->At(L + x, T + y), left.At(x, 0)) << "left border " << x << ", " << y;
+      EXPECT_EQ(shot->At(L + W - 6 + x, T + y), right.At(x, 0)) << "right border " << x << ", " << y;
     }
   for (int x : {6, 400, W - 7})
-    for (int r = 0; r < 5; ++r) EXPECT_EQ(PixelAt(shot, L + x, T + H - 5 + r), bottom.At(0, r)) << x << ", " << r;
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(shot->At(L + x, T + H - 5 + r), bottom.At(0, r)) << x << ", " << r;
   // The caption strip: 27 rows shown in the 23 of the caption.
   for (int y = 0; y < 23; ++y)
-    EXPECT_EQ(PixelAt(shot, L + 300, T + y), strip.At(0, Sampled(y, 23, 27))) << "caption row " << y;
+    EXPECT_EQ(shot->At(L + 300, T + y), strip.At(0, Sampled(y, 23, 27))) << "caption row " << y;
   const struct {
     int left, normal;
   } buttons[] = {{kCloseX, 148}, {kMaximizeX, 154}, {kMinimizeX, 151}, {kTrayX, 157}, {677, 169},
                  {637, 165},     {597, 163},        {557, 167},        {517, 171},    {477, 1008}};
-  for (const auto& b : buttons) EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(b.normal), L + b.left, T + 3)) << b.normal;
-  EXPECT_EQ(PixelAt(shot, L + 400, T + 300), kClientColor);
+  for (const auto& b : buttons) EXPECT_TRUE(ShowsBitmap(*shot, LoadBitmap(b.normal), L + b.left, T + 3)) << b.normal;
+  EXPECT_EQ(shot->At(L + 400, T + 300), kClientColor);
 
   // Hovering lights Close, then Maximize instead, then none.
   MoveTo(x_, {L + Centre(kCloseX).x, T + Centre(kCloseX).y});
   ASSERT_TRUE(app_->WaitForLine("HOT 1"));
   std::this_thread::sleep_for(200ms);
   auto hot = Shoot("close-hot");
-  EXPECT_TRUE(ShowsBitmap(hot, LoadBitmap(149), L + kCloseX, T + 3));
+  EXPECT_TRUE(ShowsBitmap(*hot, LoadBitmap(149), L + kCloseX, T + 3));
   MoveTo(x_, {L + Centre(kMaximizeX).x, T + Centre(kMaximizeX).y});
   ASSERT_TRUE(app_->WaitForLine("HOT 2"));
   std::this_thread::sleep_for(200ms);
   hot = Shoot("maximize-hot");
-  EXPECT_TRUE(ShowsBitmap(hot, LoadBitmap(148), L + kCloseX, T + 3));
-  EXPECT_TRUE(ShowsBitmap(hot, LoadBitmap(155), L + kMaximizeX, T + 3));
+  EXPECT_TRUE(ShowsBitmap(*hot, LoadBitmap(148), L + kCloseX, T + 3));
+  EXPECT_TRUE(ShowsBitmap(*hot, LoadBitmap(155), L + kMaximizeX, T + 3));
   MoveTo(x_, {L + 300, T + 12});
   ASSERT_TRUE(app_->WaitForLine("HOT 0"));
   std::this_thread::sleep_for(200ms);
-  EXPECT_TRUE(ShowsBitmap(Shoot("none-hot"), LoadBitmap(154), L + kMaximizeX, T + 3));
+  EXPECT_TRUE(ShowsBitmap(*Shoot("none-hot"), LoadBitmap(154), L + kMaximizeX, T + 3));
 }
 
 TEST_F(SkinFrameE2E, MaximiseRestoreAndCloseByRealClicks) {
@@ -161,9 +185,9 @@ TEST_F(SkinFrameE2E, MaximiseRestoreAndCloseByRealClicks) {
   const auto shot = Shoot("maximized");
   // Restore and Close at the screen's top right, one pixel below its top.
   const int right = workRight_;
-  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(148), right - 18, work_.y + 1));
-  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(160), right - 38, work_.y + 1));
-  EXPECT_EQ(PixelAt(shot, screenW_ / 2, work_.y + 300), kClientColor);
+  EXPECT_TRUE(ShowsBitmap(*shot, LoadBitmap(148), right - 18, work_.y + 1));
+  EXPECT_TRUE(ShowsBitmap(*shot, LoadBitmap(160), right - 38, work_.y + 1));
+  EXPECT_EQ(shot->At(screenW_ / 2, work_.y + 300), kClientColor);
 
   Click(x_, {right - 38 + 9, work_.y + 10});
   ASSERT_TRUE(app_->WaitForLine("STATE normal"));
@@ -199,8 +223,8 @@ TEST_F(SkinFrameE2E, ACaptionDragMovesAndAnEdgeDragResizes) {
   std::this_thread::sleep_for(300ms);
   const auto shot = Shoot("resized");
   // The frame follows: Close keeps 5 pixels from the new right edge.
-  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(148), wider.x + wider.width - 23, wider.y + 3));
-  EXPECT_TRUE(ShowsBitmap(shot, LoadBitmap(139), wider.x + wider.width - 6, wider.y + wider.height - 5));
+  EXPECT_TRUE(ShowsBitmap(*shot, LoadBitmap(148), wider.x + wider.width - 23, wider.y + 3));
+  EXPECT_TRUE(ShowsBitmap(*shot, LoadBitmap(139), wider.x + wider.width - 6, wider.y + wider.height - 5));
 }
 
 TEST_F(SkinFrameE2E, TheIconsMenuClosesTheWindow) {
@@ -236,7 +260,7 @@ TEST_F(SkinFrameE2E, FullScreenCoversTheScreen) {
   const auto shot = Shoot("fullscreen");
   for (Point p : {Point{0, 0}, Point{screenW_ - 1, 0}, Point{0, screenH_ - 1}, Point{screenW_ - 1, screenH_ - 1},
                   Point{screenW_ / 2, screenH_ / 2}})
-    EXPECT_EQ(PixelAt(shot, p.x, p.y), kClientColor) << p.x << ", " << p.y;
+    EXPECT_EQ(shot->At(p.x, p.y), kClientColor) << p.x << ", " << p.y;
 
   Key(x_, "F8");
   ASSERT_TRUE(app_->WaitForLine("STATE maximized"));
