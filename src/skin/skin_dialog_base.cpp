@@ -166,13 +166,15 @@ void CSkinDialogBase::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
   const int width = right - left;
   const bool maximized = IsZoomed() != FALSE;
 
-  // A maximised window overhangs the screen by its frame: its client area and
-  // its caption content are shifted back onto the visible part.
+  // A maximised window overhangs the work area by its standard frame: its
+  // client area is the work area below the caption, and its caption content
+  // is shifted onto the visible part.
   int dx = 0, dy = 0, baseLine = 3;
   if (maximized) {
-    proposed = RECT{0, caption, right + left, bottom + top};
-    dx = -left;
-    dy = -top;
+    const int overhang = MaximizedOverhang();
+    proposed = RECT{left + overhang, top + overhang + caption, right - overhang, bottom - overhang};
+    dx = overhang;
+    dy = overhang;
     baseLine = 1;
   } else if (m_bFullScreen) {
     proposed = RECT{0, 0, right + left, bottom + left};
@@ -212,6 +214,12 @@ void CSkinDialogBase::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
   m_rcIcon = RECT{dx + kIconLeft, y, dx + kIconLeft + kIconSize, y + kIconSize};
 }
 
+int CSkinDialogBase::MaximizedOverhang() const {
+  RECT frame{0, 0, 0, 0};
+  ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
+  return -frame.left;
+}
+
 void CSkinDialogBase::DrawButtonsNormal(CDC& dc) const {
   for (CaptionButton* button : m_buttons) {
     const CRect r(button->rect);
@@ -228,7 +236,6 @@ void CSkinDialogBase::OnNcPaint() {
 
   CRect window;
   GetWindowRect(&window);
-  const int screenTop = window.top;
   window.OffsetRect(-window.left, -window.top);
   const int w = window.Width(), h = window.Height();
   const int caption = GetSystemMetrics(SM_CYCAPTION);
@@ -253,7 +260,7 @@ void CSkinDialogBase::OnNcPaint() {
 
   if (IsZoomed()) {
     // Only the caption strip, down to 3 rows below the caption's visible end.
-    draw(kCaptionMiddle, 0, 0, w, caption - screenTop + 3, true);
+    draw(kCaptionMiddle, 0, 0, w, caption + MaximizedOverhang() + 3, true);
   } else {
     const int leftEnd = pieceWidth(kCaptionLeftEnd), rightEnd = pieceWidth(kCaptionRightEnd);
     const int sideTop = pieceHeight(kCaptionLeftEnd);

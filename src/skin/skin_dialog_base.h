@@ -111,6 +111,9 @@ class CSkinDialogBase : public CDialog {
 
  private:
   CaptionButton*& RolePointer(int id);
+  // How far the system places a maximised window outside the work area on
+  // every side: its standard frame's width.
+  int MaximizedOverhang() const;
   // The screen point of a non-client mouse message in window coordinates.
   CPoint ToWindow(CPoint screen) const;
   // The first button, in id order, whose rectangle holds `at`; null for none.

@@ -6,7 +6,6 @@
 
 #include <iterator>
 
-#include "platform/res/resources.h"
 #include "platform/shell/notify_icon.h"
 
 namespace {
@@ -166,7 +165,8 @@ void CSkinDialogBase::AddTrayIcon() {
   data.uID = kTrayIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = WM_TRAYICON;
-  data.hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(kTrayIconId));
+  // Icon 128 of the application, as the caption shows it: loaded once.
+  data.hIcon = m_hIcon;
   // At most the field's length less its terminating zero; the rest stays zero.
   ::GetWindowTextW(m_hWnd, data.szTip, static_cast<int>(std::size(data.szTip)));
   // Added again while it is there, the icon stays as it is: one per window.

@@ -312,7 +312,7 @@ TEST_F(SkinDialogTray, TrayHidesToOneIconWhoseLeftClickShowsTheWindow) {
   EXPECT_EQ(icons[0].id, 128u);
   EXPECT_EQ(icons[0].callback_message, WM_TRAYICON);
   EXPECT_EQ(WM_TRAYICON, 0x0401u);
-  EXPECT_NE(icons[0].icon, nullptr);
+  EXPECT_EQ(icons[0].icon, m_dialog->m_hIcon) << "icon 128";
   EXPECT_EQ(icons[0].tip, u"A");
 
   struct Case {

@@ -214,6 +214,26 @@ TEST_F(SkinDialogLayout, FullScreenCoversTheScreenAndLeavesMaximised) {
   }
 }
 
+TEST_F(SkinDialogLayout, UnderATopPanelTheClientAreaStaysOnTheWorkArea) {
+  platform::ScreenConfig screen;
+  screen.work_area = RECT{0, 32, 1920, 1080};
+  platform::SetScreen(screen);
+  m_dialog->ShowWindow(SW_MAXIMIZE);
+  EXPECT_EQ(WindowRect(Hwnd()), (RECT{-8, 24, 1928, 1088}));
+  EXPECT_EQ(ClientScreenRect(Hwnd()), (RECT{0, 55, 1920, 1080}));
+  const RECT close = ButtonRect(*m_dialog, kCaptionClose);
+  EXPECT_EQ(OnScreen({close.left, close.top}), (POINT{1902, 33})) << "one pixel below the panel";
+  EXPECT_EQ(m_dialog->m_rcIcon, (RECT{13, 9, 29, 25}));
+
+  m_dialog->ToggleFullScreen();
+  EXPECT_EQ(WindowRect(Hwnd()), (RECT{-8, -31, 1928, 1088}));
+  EXPECT_EQ(ClientScreenRect(Hwnd()), (RECT{0, 0, 1920, 1080})) << "over the panel too";
+  m_dialog->ToggleFullScreen();
+  EXPECT_EQ(WindowRect(Hwnd()), (RECT{-8, 24, 1928, 1088}));
+  m_dialog->ShowWindow(SW_RESTORE);
+  EXPECT_EQ(WindowRect(Hwnd()), kNormalWindow);
+}
+
 // ---- Painting -----------------------------------------------------------------
 
 // `piece` drawn to a width x height bitmap the way the frame draws it.
