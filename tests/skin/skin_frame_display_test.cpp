@@ -117,6 +117,24 @@ class SkinFrameE2E : public ::testing::Test {
     return {work_.x - 8, work_.y - 8, workRight_ - work_.x + 16, workBottom_ - work_.y + 16};
   }
 
+  void DragIntoTheIconsMenu(bool onMaximize);
+
+  // The pop-up menu: a window of its own on the screen, placed and drawn.
+  // GTK's small helper windows off the screen are not it.
+  std::optional<Geometry> WaitForMenu() {
+    for (int i = 0; i < 100; ++i) {
+      for (unsigned long id : WindowsOf(x_, app_->pid())) {
+        const auto g = id == window_ ? std::nullopt : WindowGeometry(x_, id);
+        if (g && g->x >= 0 && g->y >= 0 && g->width > 50 && g->height > 50) {
+          std::this_thread::sleep_for(500ms);
+          return WindowGeometry(x_, id);
+        }
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+  }
+
   // Clicks the middle of a caption button of the window at `origin`, whose
   // rectangle is given in window coordinates.
   void ClickAt(Point origin, Point windowPoint) { Click(x_, {origin.x + windowPoint.x, origin.y + windowPoint.y}); }
@@ -229,15 +247,8 @@ TEST_F(SkinFrameE2E, ACaptionDragMovesAndAnEdgeDragResizes) {
 
 TEST_F(SkinFrameE2E, TheIconsMenuClosesTheWindow) {
   ClickAt({kNormal.x, kNormal.y}, {12, 10});
-  // The menu is a window of its own, at the cursor.
-  std::optional<Geometry> menu;
-  for (int i = 0; i < 100 && !menu; ++i) {
-    for (unsigned long id : WindowsOf(x_, app_->pid()))
-      if (id != window_) menu = WindowGeometry(x_, id);
-    if (!menu) std::this_thread::sleep_for(50ms);
-  }
+  const auto menu = WaitForMenu();
   ASSERT_TRUE(menu) << "no menu came up";
-  std::this_thread::sleep_for(300ms);
   Shoot("icon-menu");
   EXPECT_NEAR(menu->x, kNormal.x + 12, 8);
   EXPECT_NEAR(menu->y, kNormal.y + 10, 8);
@@ -245,6 +256,45 @@ TEST_F(SkinFrameE2E, TheIconsMenuClosesTheWindow) {
   Click(x_, {menu->x + menu->width / 2, menu->y + menu->height - 14});
   EXPECT_EQ(app_->Wait(), 0);
   EXPECT_TRUE(app_->WaitForLine("CLOSED"));
+}
+
+// Presses on the icon, keeps the button down and releases away from the
+// menu (it closes) or over its Maximize; afterwards the pointer must carry
+// nothing.
+void SkinFrameE2E::DragIntoTheIconsMenu(bool onMaximize) {
+  const auto start = WindowGeometry(x_, window_);
+  ASSERT_TRUE(start);
+  MoveTo(x_, {start->x + 12, start->y + 10});
+  ASSERT_TRUE(RunTool(x_, {"xdotool", "mousedown", "1"}));
+  const auto menu = WaitForMenu();
+  ASSERT_TRUE(menu) << "no menu came up";
+  // Maximize is the item above the separator over Close, the last item.
+  const Point release = onMaximize ? Point{menu->x + menu->width / 2, menu->y + menu->height - 14 - 26}
+                                   : Point{start->x + 500, start->y + 400};
+  for (int step = 3; step >= 0; --step) {
+    MoveTo(x_, {release.x, release.y - 4 * step});
+    std::this_thread::sleep_for(50ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(RunTool(x_, {"xdotool", "mouseup", "1"}));
+  const Geometry after = onMaximize ? Maximized() : *start;
+  if (onMaximize) {
+    ASSERT_TRUE(app_->WaitForLine("STATE maximized"));
+  }
+  EXPECT_EQ(WaitForGeometry(x_, window_, after), after);
+  MoveTo(x_, {700, 500});
+  MoveTo(x_, {1000, 800});
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(WindowGeometry(x_, window_), after) << "the window followed the pointer";
+}
+
+TEST_F(SkinFrameE2E, AMenuChoiceMadeByDraggingIsNotFollowedByADrag) { DragIntoTheIconsMenu(true); }
+
+TEST_F(SkinFrameE2E, AMenuClosedByDraggingAwayIsNotFollowedByADrag) {
+  GTEST_SKIP() << "needs the presenter: a button release that the GTK pop-up menu takes never reaches the window "
+                  "manager (platform::InjectMouseUp), so after the menu closes the press on the icon is still held "
+                  "for it, the caption's move loop starts and the window follows the pointer until the next click";
+  DragIntoTheIconsMenu(false);
 }
 
 TEST_F(SkinFrameE2E, FullScreenCoversTheScreen) {

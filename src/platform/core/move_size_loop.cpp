@@ -87,6 +87,9 @@ void RunMoveSizeLoop(HWND hwnd, UINT command, POINT start) {
                          SWP_NOZORDER | SWP_NOACTIVATE | (moving ? static_cast<UINT>(SWP_NOSIZE) : 0u));
   };
   TrackLoop(hwnd, [&](const MSG& msg) {
+    // Minimised, maximised or hidden meanwhile (by a posted command, say):
+    // there is nothing left to move or size.
+    if (IsIconic(hwnd) || IsZoomed(hwnd) || !IsWindowVisible(hwnd)) return false;
     switch (msg.message) {
       case WM_MOUSEMOVE:
         apply(Track(origin_rect, edge, msg.pt.x - start.x, msg.pt.y - start.y, info));

@@ -316,6 +316,20 @@ TEST_F(Loops, ADragCommandOnceTheButtonIsUpStartsNoLoop) {
   }
 }
 
+TEST_F(Loops, AMoveLoopEndsWhenItsWindowIsMaximisedMeanwhile) {
+  HWND h = Make(kFrameStyle, {100, 100, 500, 400});
+  InjectMouseDown({300, 120});
+  PostMessageW(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);  // handled inside the loop
+  InjectMouseMove({350, 170});
+  InjectMouseMove({400, 220});
+  PumpMessages();
+  EXPECT_TRUE(IsZoomed(h));
+  EXPECT_EQ(WindowRect(h), (RECT{-8, -8, 1928, 1048}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  InjectMouseUp({400, 220});
+  PumpMessages();
+}
+
 TEST_F(Loops, SystemMenuItemsFollowTheShowStateAndTheStyle) {
   struct Case {
     const char* name;
