@@ -2,153 +2,14 @@
 // demo program) under real pointer input and keys, looked at through real
 // screenshots. The frame's pieces and buttons are compared with the bitmap
 // files they come from. The screenshots stay under Testing/e2e/skin-frame.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "e2e/harness.h"
-
-#ifndef SKIN_FRAME_DEMO
-#define SKIN_FRAME_DEMO ""
-#define KAVRO_RES_DIR ""
-#endif
+#include "frame_demo_session.h"
 
 namespace {
 
 using namespace kavro::e2e;
-
-constexpr Geometry kNormal{100, 100, 800, 600};
-constexpr Rgb kClientColor{40, 110, 160};
-
-// A 24-bit resource bitmap file, rows top-down.
-struct Bitmap {
-  int width = 0, height = 0;
-  std::vector<Rgb> pixels;
-  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Bitmap LoadBitmap(int id) {
-  std::ifstream in(std::string(KAVRO_RES_DIR) + "/bitmaps/" + std::to_string(id) + ".bmp", std::ios::binary);
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Bitmap b;
-  if (d.size() < 54) return b;
-  auto u32 = [&](std::size_t at) { return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | d[at + 3] << 24; };
-  const std::size_t offset = u32(10);
-  b.width = static_cast<int>(u32(18));
-  b.height = static_cast<int>(u32(22));
-  const std::size_t stride = (static_cast<std::size_t>(b.width) * 3 + 3) & ~std::size_t{3};
-  for (int y = 0; y < b.height; ++y)
-    for (int x = 0; x < b.width; ++x) {
-      const std::size_t at =
-          offset + static_cast<std::size_t>(b.height - 1 - y) * stride + static_cast<std::size_t>(x) * 3;
-      b.pixels.push_back(at + 2 < d.size() ? Rgb{d[at + 2], d[at + 1], d[at]} : Rgb{});
-    }
-  return b;
-}
-
-// The source row or column that nearest-neighbour scaling samples for
-// destination index i of n, from a source of m.
-int Sampled(int i, int n, int m) { return static_cast<int>((2LL * i + 1) * m / (2LL * n)); }
-
-// A screenshot read once, pixel by pixel.
-class Shot {
- public:
-  explicit Shot(const std::filesystem::path& png) : image_(cairo_image_surface_create_from_png(png.c_str())) {}
-  ~Shot() { cairo_surface_destroy(image_); }
-  Shot(const Shot&) = delete;
-  Shot& operator=(const Shot&) = delete;
-
-  std::optional<Rgb> At(int x, int y) const {
-    if (cairo_surface_status(image_) != CAIRO_STATUS_SUCCESS || x < 0 || y < 0 ||
-        x >= cairo_image_surface_get_width(image_) || y >= cairo_image_surface_get_height(image_))
-      return std::nullopt;
-    std::uint32_t v = 0;
-    std::memcpy(&v, cairo_image_surface_get_data(image_) + y * cairo_image_surface_get_stride(image_) + x * 4, 4);
-    return Rgb{static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
-  }
-
- private:
-  cairo_surface_t* image_;
-};
-
-// Whether the screen shows the whole bitmap unscaled at (x, y).
-::testing::AssertionResult ShowsBitmap(const Shot& shot, const Bitmap& b, int x0, int y0) {
-  if (b.width == 0) return ::testing::AssertionFailure() << "bitmap file missing";
-  for (int y = 0; y < b.height; ++y)
-    for (int x = 0; x < b.width; ++x)
-      if (shot.At(x0 + x, y0 + y) != b.At(x, y))
-        return ::testing::AssertionFailure() << "differs at (" << x0 + x << ", " << y0 + y << ")";
-  return ::testing::AssertionSuccess();
-}
-
-class SkinFrameE2E : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::string(SKIN_FRAME_DEMO).empty()) GTEST_SKIP() << "built without the presenter";
-    ASSERT_TRUE(x_.ok()) << "Xvfb did not start";
-    app_ = Program::Start(x_, SKIN_FRAME_DEMO);
-    ASSERT_TRUE(app_);
-    const auto screen = app_->WaitForLine("SCREEN ");
-    ASSERT_TRUE(screen) << "the demo did not come up";
-    std::istringstream in(screen->substr(7));
-    in >> screenW_ >> screenH_ >> work_.x >> work_.y >> workRight_ >> workBottom_;
-    ASSERT_TRUE(app_->WaitForLine("READY"));
-    const auto id = WaitForWindow(x_, app_->pid(), kNormal.width, kNormal.height);
-    ASSERT_TRUE(id) << "the window is not on the display";
-    window_ = *id;
-    ASSERT_EQ(WaitForGeometry(x_, window_, kNormal), kNormal);
-    std::this_thread::sleep_for(300ms);  // the first frames
-  }
-
-  std::unique_ptr<Shot> Shoot(const std::string& name) {
-    const auto path = OutputDir("skin-frame") / (name + ".png");
-    EXPECT_TRUE(Screenshot(x_, path));
-    return std::make_unique<Shot>(path);
-  }
-
-  // The maximised window: the work area with the 8-pixel frame outside it.
-  Geometry Maximized() const {
-    return {work_.x - 8, work_.y - 8, workRight_ - work_.x + 16, workBottom_ - work_.y + 16};
-  }
-
-  void DragIntoTheIconsMenu(bool onMaximize);
-
-  // The pop-up menu: a window of its own on the screen, placed and drawn.
-  // GTK's small helper windows off the screen are not it.
-  std::optional<Geometry> WaitForMenu() {
-    for (int i = 0; i < 100; ++i) {
-      for (unsigned long id : WindowsOf(x_, app_->pid())) {
-        const auto g = id == window_ ? std::nullopt : WindowGeometry(x_, id);
-        if (g && g->x >= 0 && g->y >= 0 && g->width > 50 && g->height > 50) {
-          std::this_thread::sleep_for(500ms);
-          return WindowGeometry(x_, id);
-        }
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
-  }
-
-  // Clicks the middle of a caption button of the window at `origin`, whose
-  // rectangle is given in window coordinates.
-  void ClickAt(Point origin, Point windowPoint) { Click(x_, {origin.x + windowPoint.x, origin.y + windowPoint.y}); }
-
-  XServer x_;
-  std::unique_ptr<Program> app_;
-  unsigned long window_ = 0;
-  int screenW_ = 0, screenH_ = 0, workRight_ = 0, workBottom_ = 0;
-  Point work_;
-};
-
-// Caption buttons of the normal 800-pixel-wide window: left edges, top 3.
-constexpr int kCloseX = 777, kMaximizeX = 757, kMinimizeX = 737, kTrayX = 717;
-constexpr Point Centre(int left, int width = 18) { return {left + width / 2, 3 + 9}; }
+using namespace kavro::e2e::frame;
 
 TEST_F(SkinFrameE2E, TheFramesPiecesAndButtonsAreOnTheScreenAndAHoverLightsAButton) {
   const auto shot = Shoot("normal");
@@ -261,7 +122,12 @@ TEST_F(SkinFrameE2E, TheIconsMenuClosesTheWindow) {
 // Presses on the icon, keeps the button down and releases away from the
 // menu (it closes) or over its Maximize; afterwards the pointer must carry
 // nothing.
-void SkinFrameE2E::DragIntoTheIconsMenu(bool onMaximize) {
+class SkinFrameMenuE2E : public SkinFrameE2E {
+ protected:
+  void DragIntoTheIconsMenu(bool onMaximize);
+};
+
+void SkinFrameMenuE2E::DragIntoTheIconsMenu(bool onMaximize) {
   const auto start = WindowGeometry(x_, window_);
   ASSERT_TRUE(start);
   MoveTo(x_, {start->x + 12, start->y + 10});
@@ -288,9 +154,9 @@ void SkinFrameE2E::DragIntoTheIconsMenu(bool onMaximize) {
   EXPECT_EQ(WindowGeometry(x_, window_), after) << "the window followed the pointer";
 }
 
-TEST_F(SkinFrameE2E, AMenuChoiceMadeByDraggingIsNotFollowedByADrag) { DragIntoTheIconsMenu(true); }
+TEST_F(SkinFrameMenuE2E, AMenuChoiceMadeByDraggingIsNotFollowedByADrag) { DragIntoTheIconsMenu(true); }
 
-TEST_F(SkinFrameE2E, AMenuClosedByDraggingAwayIsNotFollowedByADrag) {
+TEST_F(SkinFrameMenuE2E, AMenuClosedByDraggingAwayIsNotFollowedByADrag) {
   GTEST_SKIP() << "needs the presenter: a button release that the GTK pop-up menu takes never reaches the window "
                   "manager (platform::InjectMouseUp), so after the menu closes the press on the icon is still held "
                   "for it, the caption's move loop starts and the window follows the pointer until the next click";
