@@ -9,6 +9,7 @@
 
 #include "platform/afx/win_app.h"
 #include "platform/core/window_manager.h"
+#include "platform/gdi/dialog_font.h"
 #include "platform/gdi/window_dc.h"
 
 namespace {
@@ -144,8 +145,9 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 
 void CWnd::HookCreation() {
   // Default painting and erasing need the drawing layer's contexts before
-  // the first window paints.
+  // the first window paints; dialogs get their template's font from it.
   kavro::gdi::InstallWindowPaintHooks();
+  kavro::gdi::InstallDialogFontFactory();
   kavro::platform::HookNextWindowCreation([this](HWND hwnd) {
     Attach(hwnd);
     m_pfnSuper =

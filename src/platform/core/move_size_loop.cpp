@@ -67,6 +67,11 @@ void RunMoveSizeLoop(HWND hwnd, UINT command, POINT start) {
   if (!w) return;
   const bool moving = (command & 0xFFF0) == SC_MOVE;
   const UINT edge = moving ? 0 : (command & 0xF);
+  // A drag (the command names the caption or an edge) follows a press that
+  // is still held; once the button is up there is nothing to drag, so the
+  // loop does not start and later pointer moves do not carry the window.
+  const bool drag = (command & 0xF) != 0;
+  if (drag && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return;
   MINMAXINFO info;
   FillMinMaxInfo(*w, &info);
   SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
@@ -82,6 +87,9 @@ void RunMoveSizeLoop(HWND hwnd, UINT command, POINT start) {
                          SWP_NOZORDER | SWP_NOACTIVATE | (moving ? static_cast<UINT>(SWP_NOSIZE) : 0u));
   };
   TrackLoop(hwnd, [&](const MSG& msg) {
+    // Minimised, maximised or hidden meanwhile (by a posted command, say):
+    // there is nothing left to move or size.
+    if (IsIconic(hwnd) || IsZoomed(hwnd) || !IsWindowVisible(hwnd)) return false;
     switch (msg.message) {
       case WM_MOUSEMOVE:
         apply(Track(origin_rect, edge, msg.pt.x - start.x, msg.pt.y - start.y, info));

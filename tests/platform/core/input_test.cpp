@@ -3,6 +3,8 @@
 // and the built-in push button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/menu.h"
 #include "test_window.h"
 
@@ -211,15 +213,20 @@ TEST_F(Loops, SizeCommandsSizeEvenABorderlessPopupFromTheGivenEdge) {
   };
   for (const auto& c : cases) {
     HWND h = Make(WS_POPUP | WS_VISIBLE, {100, 100, 500, 400});
-    TestWindows::Answer() = [](HWND, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    // The window starts sizing from its own press handler, as a frameless
+    // window with sizing zones does.
+    TestWindows::Answer() = [&c](HWND hwnd, UINT m, WPARAM, LPARAM lp, LRESULT*) {
       if (m == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = {200, 100};
+      if (m == WM_LBUTTONDOWN) SendMessageW(hwnd, WM_SYSCOMMAND, c.command, MAKELPARAM(c.from.x, c.from.y));
       return false;
     };
+    InjectMouseDown({300, 250});
     InjectMouseMove(c.to);
     InjectMouseUp(c.to);
-    SendMessageW(h, WM_SYSCOMMAND, c.command, MAKELPARAM(c.from.x, c.from.y));
+    PumpMessages();
     EXPECT_EQ(WindowRect(h), c.expected) << c.command;
     DestroyWindow(h);
+    AdvanceClock(1000);  // no double click with the next case
   }
 }
 
@@ -293,6 +300,61 @@ TEST_F(Loops, SystemMenuChoiceBecomesASystemCommand) {
   ASSERT_EQ(shown.size(), 7u);
   EXPECT_EQ(shown[0].id, SC_RESTORE);
   EXPECT_NE(shown[0].flags & MF_GRAYED, 0u) << "restore is grayed for a normal window";
+}
+
+TEST_F(Loops, ADragCommandOnceTheButtonIsUpStartsNoLoop) {
+  // A press handler that opened a menu first, say, drags only if the button
+  // is still held; later pointer moves must not carry the window.
+  HWND h = Make(kFrameStyle, {100, 100, 500, 400});
+  for (WPARAM command : {WPARAM{SC_MOVE + HTCAPTION}, WPARAM{SC_SIZE + WMSZ_BOTTOMRIGHT}}) {
+    SendMessageW(h, WM_SYSCOMMAND, command, MAKELPARAM(300, 120));
+    InjectMouseMove({400, 220});
+    PumpMessages();
+    EXPECT_EQ(WindowRect(h), (RECT{100, 100, 500, 400})) << std::hex << command;
+    EXPECT_TRUE(TestWindows::Of(h, WM_ENTERSIZEMOVE).empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
+TEST_F(Loops, AMoveLoopEndsWhenItsWindowIsMaximisedMeanwhile) {
+  HWND h = Make(kFrameStyle, {100, 100, 500, 400});
+  InjectMouseDown({300, 120});
+  PostMessageW(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);  // handled inside the loop
+  InjectMouseMove({350, 170});
+  InjectMouseMove({400, 220});
+  PumpMessages();
+  EXPECT_TRUE(IsZoomed(h));
+  EXPECT_EQ(WindowRect(h), (RECT{-8, -8, 1928, 1048}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  InjectMouseUp({400, 220});
+  PumpMessages();
+}
+
+TEST_F(Loops, SystemMenuItemsFollowTheShowStateAndTheStyle) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    int show;
+    std::vector<UINT> grayed;
+  } cases[] = {
+      {"normal", kFrameStyle, SW_SHOWNORMAL, {SC_RESTORE}},
+      {"maximised", kFrameStyle, SW_MAXIMIZE, {SC_MOVE, SC_SIZE, SC_MAXIMIZE}},
+      {"minimised", kFrameStyle, SW_MINIMIZE, {SC_MOVE, SC_SIZE, SC_MINIMIZE}},
+      {"fixed frame without boxes",
+       WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+       SW_SHOWNORMAL,
+       {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}},
+  };
+  for (const auto& c : cases) {
+    HWND h = Make(c.style, {100, 100, 500, 400});
+    ShowWindow(h, c.show);
+    HMENU menu = GetSystemMenu(h, FALSE);
+    for (UINT id : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
+      const bool grayed = std::find(c.grayed.begin(), c.grayed.end(), id) != c.grayed.end();
+      EXPECT_EQ((GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0, grayed) << c.name << " " << std::hex << id;
+    }
+    DestroyWindow(h);
+  }
 }
 
 class Tracking : public WindowTest {};
