@@ -57,6 +57,10 @@ BrowserCommandCache& TheBrowserCommandCache() {
 
 bool OpenInDefaultBrowser(LPCWSTR address) {
   if (!address) return false;
+  // The login page supplies portal addresses, so a web page decides what
+  // reaches the browser's command line. An address that begins with "-" is
+  // no web address but is read by browsers as an option: it goes nowhere.
+  if (address[0] == u'-') return false;
   BrowserCommandCache& cache = TheBrowserCommandCache();
   if (!cache.lookedUp) {
     HKEY key = nullptr;

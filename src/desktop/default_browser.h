@@ -20,5 +20,6 @@ BrowserCommandCache& TheBrowserCommandCache();
 
 // True when a browser process was started from the association's command.
 // Without an association the address goes to the shell (and the result is
-// false). The address always reaches the browser as one argument.
+// false). The address always reaches the browser as one argument; one that
+// begins with "-" reaches nobody (false).
 bool OpenInDefaultBrowser(LPCWSTR address);

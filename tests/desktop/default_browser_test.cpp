@@ -61,8 +61,11 @@ TEST(OpenInDefaultBrowser, CommandShapesGiveTheRightArguments) {
 
 TEST(OpenInDefaultBrowser, EveryAddressArrivesAsOneArgument) {
   const std::string addresses[] = {
-      "http://example.com/a page with spaces?q=a b", "--kiosk http://evil.example/", "-new-instance",
-      "http://example.com/\"quoted\"\\path\\",       "http://example.com/tab\there",
+      "http://example.com/a page with spaces?q=a b",
+      "http://example.com/--kiosk -new-instance",
+      "http://example.com/\"quoted\"\\path\\",
+      "http://example.com/tab\there",
+      " -leading-space",
   };
   for (const auto& address : addresses) {
     const std::string result = RunInChild([&] {
@@ -74,6 +77,31 @@ TEST(OpenInDefaultBrowser, EveryAddressArrivesAsOneArgument) {
       return OpenAndRecord(dir, record, address);
     });
     EXPECT_EQ(result, "true|" + address);
+  }
+}
+
+// A page decides some of the addresses; one that begins with "-" is no web
+// address but a browser option, and is handed to nobody.
+TEST(OpenInDefaultBrowser, AnAddressThatLooksLikeAnOptionStartsNothing) {
+  for (const std::string address : {"--kiosk http://evil.example/", "-new-instance", "-", "--"}) {
+    const std::string result = RunInChild([&] {
+      ScratchDir dir;
+      kavro::testing::IsolateDesktop(dir);
+      const auto record = dir / "argv";
+      const auto browser = kavro::testing::WriteRecordingProgram(dir, "browser", record);
+      kavro::testing::RegisterHttpHandler(dir, "recording-browser", Quoted(browser) + " %u");
+      std::string handed;
+      kavro::platform::SetUriLauncher([&](const std::string& uri) {
+        handed += uri;
+        return true;
+      });
+      std::string out = OpenInDefaultBrowser(FromUtf8(address).c_str()) ? "true" : "false";
+      usleep(200000);
+      if (std::filesystem::exists(record)) out += " browser started";
+      if (!handed.empty()) out += " shell got " + handed;
+      return out;
+    });
+    EXPECT_EQ(result, "false") << address;
   }
 }
 
