@@ -1,5 +1,7 @@
 // The launcher asks the login page for its four portal addresses once the page
-// has loaded: they point at this site's own portal pages.
+// has loaded. Three point at this site's own portal pages; customer service
+// is the channel's own desk, so the page answers no address for it (a number,
+// not a string) and the launcher keeps the channel's.
 (function () {
   "use strict";
   var SPID = "demo";
@@ -13,12 +15,15 @@
   window.loginPayUrl = portal("pay");
   window.loginOfficalUrl = portal("main");
   window.loginForumUrl = portal("bbs");
-  window.loginServiceUrl = portal("kf");
+  window.loginServiceUrl = function () {
+    return 0;
+  };
 
   document.addEventListener("DOMContentLoaded", function () {
     var links = document.querySelectorAll("a[data-portal]");
     for (var i = 0; i < links.length; i++) {
-      links[i].href = window[links[i].getAttribute("data-portal")]();
+      var address = window[links[i].getAttribute("data-portal")]();
+      links[i].href = typeof address === "string" ? address : portal("kf")();
     }
     var name = document.querySelector("input[name=name]");
     if (name && !name.value) name.focus();
