@@ -85,6 +85,8 @@ class LauncherSession {
     const auto g = WindowGeometry(x_, windows[0]);
     if (!g) return false;
     origin_ = {g->x, g->y};
+    // A desktop window manager has just taken the windows into its frames.
+    std::this_thread::sleep_for(500ms);
     return true;
   }
 

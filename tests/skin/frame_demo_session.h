@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdint>
 #include <cstring>
@@ -119,10 +120,7 @@ class SkinFrameE2E : public ::testing::Test {
     if (wm_) {
       for (int i = 0; i < 100 && !WindowProperty(x_, window_, "WM_STATE"); ++i) std::this_thread::sleep_for(50ms);
       std::this_thread::sleep_for(500ms);
-      if (ReportedRect() != kNormal)
-        GTEST_SKIP() << "needs the presenter: while the desktop window manager took the window in hand, a configure "
-                        "event moved the demo's window to a place the display does not show it at (it stays at "
-                        "100, 100 on the screen); see the RECT lines of its output";
+      ASSERT_EQ(ReportedRect(), kNormal) << "the demo's window manager and the display disagree on the window";
     }
     std::this_thread::sleep_for(300ms);  // the first frames
   }
@@ -145,9 +143,13 @@ class SkinFrameE2E : public ::testing::Test {
     return std::make_unique<Shot>(path);
   }
 
-  // The maximised window: the work area with the 8-pixel frame outside it.
+  // The maximised window on the display: the work area with the 8-pixel
+  // frame outside it, the part of it on the screen (the display window is
+  // cut at the screen's edges).
   Geometry Maximized() const {
-    return {work_.x - 8, work_.y - 8, workRight_ - work_.x + 16, workBottom_ - work_.y + 16};
+    const int left = std::max(work_.x - 8, 0), top = std::max(work_.y - 8, 0);
+    const int right = std::min(workRight_ + 8, screenW_), bottom = std::min(workBottom_ + 8, screenH_);
+    return {left, top, right - left, bottom - top};
   }
 
   // The pop-up menu: a window of its own on the screen, placed and drawn.

@@ -156,12 +156,7 @@ void SkinFrameMenuE2E::DragIntoTheIconsMenu(bool onMaximize) {
 
 TEST_F(SkinFrameMenuE2E, AMenuChoiceMadeByDraggingIsNotFollowedByADrag) { DragIntoTheIconsMenu(true); }
 
-TEST_F(SkinFrameMenuE2E, AMenuClosedByDraggingAwayIsNotFollowedByADrag) {
-  GTEST_SKIP() << "needs the presenter: a button release that the GTK pop-up menu takes never reaches the window "
-                  "manager (platform::InjectMouseUp), so after the menu closes the press on the icon is still held "
-                  "for it, the caption's move loop starts and the window follows the pointer until the next click";
-  DragIntoTheIconsMenu(false);
-}
+TEST_F(SkinFrameMenuE2E, AMenuClosedByDraggingAwayIsNotFollowedByADrag) { DragIntoTheIconsMenu(false); }
 
 TEST_F(SkinFrameE2E, FullScreenCoversTheScreen) {
   ClickAt({kNormal.x, kNormal.y}, Centre(kMaximizeX));
@@ -169,8 +164,9 @@ TEST_F(SkinFrameE2E, FullScreenCoversTheScreen) {
   std::this_thread::sleep_for(200ms);
   Key(x_, "F8");
   ASSERT_TRUE(app_->WaitForLine("STATE fullscreen"));
-  // The frame around a client area that covers the screen.
-  const Geometry full{-8, -31, screenW_ + 16, screenH_ + 31 + 8};
+  // A client area that covers the screen: the display window is the screen,
+  // the frame around it lies beyond.
+  const Geometry full{0, 0, screenW_, screenH_};
   EXPECT_EQ(WaitForGeometry(x_, window_, full), full);
   std::this_thread::sleep_for(300ms);
   const auto shot = Shoot("fullscreen");

@@ -44,10 +44,6 @@ TEST_P(SkinFrameUnderWindowManager, FullScreenCoversTheScreenAndEndsMaximised) {
 }
 
 TEST_P(SkinFrameUnderWindowManager, MaximisedTheButtonsAreAtTheWorkAreasTopRight) {
-  GTEST_SKIP() << "needs the presenter: the window manager keeps the maximised window's X window on the screen at "
-                  "the work area's corner instead of 8 pixels outside it, where the window manager of the client "
-                  "placed it (-8, -8, 1936 x 1056); the caption and its buttons then show 8 pixels right of and "
-                  "below their places and Close partly off the screen";
   Click(x_, {kNormal.x + Centre(kMaximizeX).x, kNormal.y + Centre(kMaximizeX).y});
   ASSERT_TRUE(app_->WaitForLine("STATE maximized"));
   const Geometry maximized = Maximized();

@@ -7,6 +7,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/utf.h"
 #include "platform/core/window.h"
+#include "platform/core/window_manager.h"
 #include "platform/gtk/presenter_state.h"
 
 namespace kavro::gtk {
@@ -151,6 +152,23 @@ GtkWidget* BuildMenu(const std::vector<platform::MenuItemView>& items, MenuState
   return menu;
 }
 
+// A press that opened the menu may end inside it: the menu took that release,
+// and the window manager would go on believing the button held (a caption
+// press then turns into a drag at the next motion). It hears of the release.
+void ReleaseButtonTheMenuTook() {
+  if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  GdkModifierType mask{};
+  gint x = 0, y = 0;
+  gdk_window_get_device_position(gdk_get_default_root_window(), pointer, &x, &y, &mask);
+  if (mask & GDK_BUTTON1_MASK) return;
+  platform::InjectMouseUp({x, y});
+  // At once: the code that opened the menu decides next whether the press
+  // goes on as a drag.
+  platform::PumpMessages();
+}
+
 UINT ShowMenu(const platform::MenuRequest& request) {
   Presenter* p = Current();
   if (!p || request.items.empty()) return 0;
@@ -167,10 +185,12 @@ UINT ShowMenu(const platform::MenuRequest& request) {
   GtkWidget* anchor = nullptr;
   GdkRectangle at{request.at.x, request.at.y, 1, 1};
   if (owner) {
-    RECT r{};
-    GetWindowRect(GetAncestor(request.owner, GA_ROOT), &r);
-    at.x -= r.left;
-    at.y -= r.top;
+    // Relative to the display window, which need not begin where the window
+    // does (a maximised window's frame lies beyond the screen).
+    gint ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(owner)), &ox, &oy);
+    at.x -= ox;
+    at.y -= oy;
   } else {
     anchor = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_move(GTK_WINDOW(anchor), request.at.x, request.at.y);
@@ -189,6 +209,7 @@ UINT ShowMenu(const platform::MenuRequest& request) {
   g_signal_handlers_disconnect_by_data(menu, &state);
   gtk_widget_destroy(menu);
   if (anchor) gtk_widget_destroy(anchor);
+  ReleaseButtonTheMenuTook();
   return state.chosen;
 }
 

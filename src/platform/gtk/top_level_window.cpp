@@ -78,7 +78,14 @@ RECT TopLevelWindow::DisplayRect(bool* fullscreen) const {
   // window is the screen, and the frame beyond it is not shown.
   *fullscreen = !IsIconic(hwnd_) && origin.x == 0 && origin.y == 0 && client.right == screen.width &&
                 client.bottom == screen.height;
-  return *fullscreen ? RECT{0, 0, screen.width, screen.height} : r;
+  if (*fullscreen) return RECT{0, 0, screen.width, screen.height};
+  // A maximised window's sizing frame lies beyond the screen's edges, where
+  // desktop window managers do not let a window go: the display window is
+  // the part on the screen.
+  if (IsZoomed(hwnd_))
+    return RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, screen.width),
+                std::min<LONG>(r.bottom, screen.height)};
+  return r;
 }
 
 void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
@@ -130,6 +137,11 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
       if (!want_iconified) gtk_window_deiconify(window_);
       gtk_widget_show(GTK_WIDGET(window_));
       shown_ = true;
+      // A desktop window manager takes a newly mapped window into its frame
+      // and places the frame, telling places within the frame or none at
+      // all meanwhile: what it reports then is not the user's doing, and the
+      // window is put where it belongs once that is over.
+      SettleAfterStateChange();
     } else if (!want_shown && shown_) {
       gtk_widget_hide(GTK_WIDGET(window_));
       shown_ = false;
@@ -182,10 +194,16 @@ DisplayChange TopLevelWindow::Configured(const GdkEventConfigure& event) {
   bool fullscreen = false;
   const RECT r = DisplayRect(&fullscreen);
   // While parked (minimised, or following a minimised owner) the display's
-  // place is the one to come back to, not news.
-  if (!shown_ || IsIconic(hwnd_) || settling_ || fullscreen) return {};
-  DisplayChange change = requested_.Confirm({event.x, event.y}, {event.width, event.height}, {r.left, r.top},
-                                            {r.right - r.left, r.bottom - r.top});
+  // place is the one to come back to, not news; a full-screen or maximised
+  // window keeps the place its state gives it.
+  if (!shown_ || IsIconic(hwnd_) || settling_ || fullscreen || IsZoomed(hwnd_)) return {};
+  // Where the window is now, asked of the display: a notification sent while
+  // a desktop window manager reparents the window into its frame tells the
+  // place within the frame, not on the screen.
+  gint x = event.x, y = event.y;
+  if (GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window_))) gdk_window_get_origin(w, &x, &y);
+  DisplayChange change =
+      requested_.Confirm({x, y}, {event.width, event.height}, {r.left, r.top}, {r.right - r.left, r.bottom - r.top});
   // A window without a sizing frame keeps its size whatever the desktop does;
   // the next sync asks for it again.
   if (change.resized && !(GetWindowLongW(hwnd_, GWL_STYLE) & WS_THICKFRAME)) {

@@ -95,10 +95,11 @@ class TopLevelWindow {
   bool iconified_ = false;
   bool fullscreen_ = false;
   bool placed_ = false;
-  // After the desktop is told of a change of full-screen state it moves the
-  // window on its own (to the screen, or back to where it had it before);
-  // meanwhile its notifications are not news, and afterwards the window is
-  // put where the window manager of src/platform/core has it.
+  // After the window is mapped, or the desktop is told of a change of
+  // full-screen state, the desktop moves the window on its own (into its
+  // frame, to the screen, back to where it had it before); meanwhile its
+  // notifications are not news, and afterwards the window is put where the
+  // window manager of src/platform/core has it.
   void SettleAfterStateChange();
   void SetFullscreen(bool fullscreen);
   bool settling_ = false;

@@ -6,7 +6,9 @@
 #include "platform/core/types.h"
 
 #include <gtest/gtest.h>
+
 #include <gtk/gtk.h>
+#include <algorithm>
 
 #include <vector>
 
@@ -169,12 +171,18 @@ TEST_F(PresenterDisplay, MirrorFollowsMinimiseMaximiseAndRestore) {
   RECT maximised{};
   GetWindowRect(frame, &maximised);
   ASSERT_LT(maximised.left, 0) << "the frame hangs over the screen's edges";
-  EXPECT_TRUE(at(maximised)) << "placed exactly, overhang included";
+  // The display window is the part on the screen, where window managers keep
+  // windows; the frame beyond the edges is not shown.
+  const kavro::platform::ScreenConfig& screen = kavro::platform::Screen();
+  const RECT on_screen{std::max<LONG>(maximised.left, 0), std::max<LONG>(maximised.top, 0),
+                       std::min<LONG>(maximised.right, screen.width), std::min<LONG>(maximised.bottom, screen.height)};
+  EXPECT_TRUE(at(on_screen)) << "placed exactly, the overhang cut off";
+  EXPECT_EQ(mirror->offset().x, maximised.left - on_screen.left);
 
   ShowWindow(frame, SW_MINIMIZE);
   EXPECT_TRUE(RunUntil([&] { return !gtk_widget_get_mapped(window); })) << "a minimised window leaves the screen";
   ShowWindow(frame, SW_RESTORE);
-  EXPECT_TRUE(at(maximised)) << "restored to where it was";
+  EXPECT_TRUE(at(on_screen)) << "restored to where it was";
   DestroyWindow(frame);
 }
 
