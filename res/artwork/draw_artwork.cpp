@@ -2,6 +2,9 @@
 //   bitmaps/<id>.bmp  the skin bitmaps (24-bit)
 //   png/185.png       the launcher's background (RGBA)
 //   icons/128.png     the client's icon (RGBA)
+//   desktop/icons/    the icon for the desktop's icon theme: <size>.png at the
+//                     theme's usual sizes besides the resource's 64, and
+//                     kavro.svg
 // The output depends only on this program and the fonts, so running it again
 // gives the same files.
 #include <cstdio>
@@ -29,7 +32,11 @@ int main(int argc, char** argv) {
     }
     WritePng(res / "png" / "185.png", DrawLauncherBackground().get());
     WritePng(res / "icons" / "128.png", DrawIcon().get());
-    std::printf("wrote %d bitmaps, the background and the icon under %s\n", count, res.c_str());
+    for (int size : {16, 22, 24, 32, 48, 128, 256}) {
+      WritePng(res / "desktop" / "icons" / (std::to_string(size) + ".png"), DrawIcon(size).get());
+    }
+    WriteIconSvg(res / "desktop" / "icons" / "kavro.svg");
+    std::printf("wrote %d bitmaps, the background and the icons under %s\n", count, res.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
     return 1;

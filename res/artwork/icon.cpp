@@ -1,6 +1,11 @@
 // The client's icon: the game's emblem, the first character of its title in
-// gold on a dark-red medallion with a gold rim.
+// gold on a dark-red medallion with a gold rim. It is drawn as paths on a
+// 64-unit square, so the same drawing gives every raster size the desktop's
+// icon theme asks for and a scalable (SVG) picture.
+#include <cairo-svg.h>
+
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "background.h"
@@ -12,7 +17,7 @@ namespace kavro::artwork {
 
 namespace {
 
-constexpr int kIconSize = 64;
+constexpr int kIconSize = 64;  // the units of the drawing, and the size of the resource icon
 
 // The title's first character, in UTF-8.
 std::string FirstCharacter(const char* utf8) {
@@ -27,12 +32,7 @@ std::string FirstCharacter(const char* utf8) {
   return std::string(utf8, length);
 }
 
-}  // namespace
-
-Surface DrawIcon() {
-  Surface surface = NewSurface(kIconSize, kIconSize);
-  Context context = NewContext(surface.get());
-  cairo_t* cr = context.get();
+void PaintIcon(cairo_t* cr) {
   const double c = kIconSize / 2.0;
 
   // Drop shadow.
@@ -94,7 +94,31 @@ Surface DrawIcon() {
   cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
   cairo_fill(cr);
   cairo_restore(cr);
+}
+
+}  // namespace
+
+Surface DrawIcon(int size) {
+  Surface surface = NewSurface(size, size);
+  Context context = NewContext(surface.get());
+  cairo_scale(context.get(), static_cast<double>(size) / kIconSize, static_cast<double>(size) / kIconSize);
+  PaintIcon(context.get());
   return surface;
+}
+
+Surface DrawIcon() { return DrawIcon(kIconSize); }
+
+void WriteIconSvg(const std::filesystem::path& path) {
+  std::filesystem::create_directories(path.parent_path());
+  Surface surface(cairo_svg_surface_create(path.c_str(), kIconSize, kIconSize));
+  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_USER);  // a size in pixels, not points
+  {
+    Context context = NewContext(surface.get());
+    PaintIcon(context.get());
+  }
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace kavro::artwork

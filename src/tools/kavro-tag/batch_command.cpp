@@ -20,41 +20,21 @@ bool IsPlainFileName(const std::string& name) {
 
 bool IsHeader(const CsvRow& row) { return row.fields.size() == kColumns && row.fields[0] == "url"; }
 
-}  // namespace
-
-int RunStampBatch(const std::vector<std::string>& arguments) {
-  std::string channels_path, out_dir, in;
-  bool replace = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if ((argument == "--channels" || argument == "--out-dir") && i + 1 >= arguments.size()) {
-      ReportError("stamp-batch", argument + " needs a value");
-      return kExitError;
-    }
-    if (argument == "--channels") {
-      channels_path = arguments[++i];
-    } else if (argument == "--out-dir") {
-      out_dir = arguments[++i];
-    } else if (argument == "--replace") {
-      replace = true;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      ReportError("stamp-batch", "unknown option '" + argument + "' (see kavro-tag --help)");
-      return kExitError;
-    } else if (in.empty()) {
-      in = argument;
-    } else {
-      ReportError("stamp-batch", "more than one input file");
-      return kExitError;
-    }
+int RunStampBatch(const ParsedOptions& options) {
+  const std::optional<std::string> channels_path = options.Value("--channels");
+  const std::optional<std::string> out_dir = options.Value("--out-dir");
+  if (!channels_path) return UsageError(kStampBatchCommand, "--channels is required");
+  if (!out_dir) return UsageError(kStampBatchCommand, "--out-dir is required");
+  if (options.operands.size() != 1) {
+    return UsageError(kStampBatchCommand,
+                      "expected one input file, found " + std::to_string(options.operands.size()) + " file names");
   }
-  if (channels_path.empty() || out_dir.empty() || in.empty()) {
-    ReportError("stamp-batch", "usage: kavro-tag stamp-batch --channels FILE.csv --out-dir DIR [--replace] IN");
-    return kExitError;
-  }
+  const std::string& in = options.operands[0];
+  const bool replace = options.Has("--replace");
 
-  std::ifstream channels_file(channels_path, std::ios::binary);
+  std::ifstream channels_file(*channels_path, std::ios::binary);
   if (!channels_file) {
-    ReportError(channels_path, ErrorText(errno));
+    ReportError(*channels_path, ErrorText(errno));
     return kExitError;
   }
   const std::string channels((std::istreambuf_iterator<char>(channels_file)), std::istreambuf_iterator<char>());
@@ -80,7 +60,7 @@ int RunStampBatch(const std::vector<std::string>& arguments) {
   const auto rows = ParseCsv(channels);
   for (const CsvRow& row : rows) {
     if (&row == &rows.front() && IsHeader(row)) continue;
-    const std::string where = channels_path + ":" + std::to_string(row.line);
+    const std::string where = *channels_path + ":" + std::to_string(row.line);
     const auto fail = [&](const std::string& message) {
       ReportError(where, message);
       ++failed;
@@ -106,12 +86,45 @@ int RunStampBatch(const std::vector<std::string>& arguments) {
     if (!row.fields[1].empty()) fields.spid = row.fields[1];
     if (!row.fields[2].empty()) fields.shortcut = row.fields[2];
     try {
-      WriteStampedCopy(out_dir + "/" + name, image->bytes(), BuildTagFor(fields), image->mode());
+      WriteStampedCopy(*out_dir + "/" + name, image->bytes(), BuildTagFor(fields), image->mode());
     } catch (const ToolError& error) {
       fail(error.message);
     }
   }
   return failed == 0 ? kExitOk : kExitError;
 }
+
+}  // namespace
+
+const Command kStampBatchCommand{
+    "stamp-batch",
+    "write one stamped copy of an executable per row of a channel list",
+    R"(Usage: kavro-tag stamp-batch --channels FILE.csv --out-dir DIR [--replace] IN
+
+Writes one copy of the executable IN per row of FILE.csv into DIR, each
+carrying that row's channel tag, as "kavro-tag stamp" would. IN is read
+once.
+
+FILE.csv holds comma-separated values in UTF-8, one channel per row:
+  url,spid,shortcut,output name
+Fields in double quotes may hold commas, line breaks and doubled quotes. An
+empty spid or shortcut leaves that field out of the tag. A first row that
+starts with "url" and has four fields is taken as a header. The output name
+must be a plain file name (no "/"), used by one row only.
+
+A bad row is reported with its line number and the other rows are still
+written; each copy appears whole or not at all.
+
+Options:
+  --channels FILE.csv  the channel list (required)
+  --out-dir DIR        the folder the copies are written to (required)
+  --replace            IN may already hold a tag: it is dropped in the copies
+  -h, --help           show this help
+
+Exit status: 0 when every row was written, 2 otherwise.
+)",
+    {{"--channels", true}, {"--out-dir", true}, {"--replace", false}},
+    RunStampBatch,
+};
 
 }  // namespace kavro::tag

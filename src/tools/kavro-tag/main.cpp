@@ -9,59 +9,79 @@
 
 namespace {
 
-constexpr char kHelp[] = R"(Usage:
-  kavro-tag stamp --url URL [--spid ID] [--shortcut NAME] [--replace] IN OUT
-  kavro-tag read [--json] FILE
-  kavro-tag stamp-batch --channels FILE.csv --out-dir DIR [--replace] IN
+using kavro::tag::Command;
 
-A channel tag tells the client, per distribution channel, which login page to
-show (--url), the channel id appended to the portal addresses (--spid) and the
-name of the shortcuts it creates (--shortcut; "no" creates none). Without
---spid or --shortcut the tag leaves that field out.
+const Command* const kCommands[] = {&kavro::tag::kStampCommand, &kavro::tag::kReadCommand,
+                                    &kavro::tag::kStampBatchCommand};
 
-stamp        writes OUT: a copy of IN, with IN's permissions, carrying one tag.
-             IN is refused if it already holds a tag, unless --replace, which
-             drops the old tag first. OUT appears whole or not at all.
-read         prints the tag's fields and the four portal addresses exactly as
-             the client computes them. Exit status 0 with a tag, 1 without one,
-             2 when the file cannot be read.
-stamp-batch  one stamped copy of IN per row of FILE.csv (UTF-8): url, spid,
-             shortcut, output name; an empty spid or shortcut leaves the field
-             out; a first row "url,spid,shortcut,..." is taken as a header. IN is
-             read once. A bad row is reported with its line number and the
-             other rows are still written; the exit status is then 2.
+void PrintToolHelp(std::ostream& out) {
+  out << "Usage: kavro-tag COMMAND [OPTION...] FILE...\n"
+         "       kavro-tag COMMAND --help\n"
+         "       kavro-tag --version\n"
+         "\n"
+         "A channel tag tells the client, per distribution channel, which login page\n"
+         "to show, the channel id appended to its portal addresses and the name of\n"
+         "the shortcuts it creates. It travels appended to the client's executable.\n"
+         "\n"
+         "Commands:\n";
+  for (const Command* command : kCommands) {
+    std::string name = command->name;
+    name.resize(13, ' ');
+    out << "  " << name << command->summary << "\n";
+  }
+  out << "\n"
+         "Options:\n"
+         "  -h, --help     show this help, or a command's help after the command\n"
+         "  --version      show the tool's version\n"
+         "\n"
+         "Exit status: 0 on success, 1 when \"read\" finds no tag, 2 on errors.\n";
+}
 
-Texts are written in the locale's character set (UTF-8 under the plain C
-locale), as the client reads them.
-)";
+int Dispatch(const std::vector<std::string>& all) {
+  using namespace kavro::tag;
+  if (all.empty()) {
+    PrintToolHelp(std::cerr);
+    return kExitError;
+  }
+  const std::string& first = all[0];
+  if (first == "--help" || first == "-h") {
+    PrintToolHelp(std::cout);
+    return kExitOk;
+  }
+  if (first == "--version") {
+    std::cout << "kavro-tag " KAVRO_VERSION "\n";
+    return kExitOk;
+  }
+  const std::vector<std::string> rest(all.begin() + 1, all.end());
+  if (first == "help") {
+    if (rest.empty()) {
+      PrintToolHelp(std::cout);
+      return kExitOk;
+    }
+    for (const Command* command : kCommands) {
+      if (rest[0] == command->name) return RunCommand(*command, {"--help"});
+    }
+    ReportError(rest[0], "unknown command (see kavro-tag --help)");
+    return kExitError;
+  }
+  for (const Command* command : kCommands) {
+    if (first == command->name) return RunCommand(*command, rest);
+  }
+  ReportError(first, first.starts_with("-") ? "unknown option (see kavro-tag --help)"
+                                            : "unknown command (see kavro-tag --help)");
+  return kExitError;
+}
 
 }  // namespace
 
-namespace kavro::tag {
-
-void ReportError(const std::string& where, const std::string& message) {
-  std::cerr << "kavro-tag: " << where << ": " << message << "\n";
-}
-
-}  // namespace kavro::tag
-
 int main(int argc, char** argv) {
-  using namespace kavro::tag;
-  const std::vector<std::string> all(argv + 1, argv + argc);
-  if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
-    std::cout << kHelp;
-    return all.empty() ? kExitError : kExitOk;
+  const int status = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+  // A help text or a tag that did not reach its reader (a full disk, a closed
+  // pipe) is a failure like any other.
+  std::cout.flush();
+  if (!std::cout) {
+    kavro::tag::ReportError("standard output", "write error");
+    return kavro::tag::kExitError;
   }
-  const std::vector<std::string> rest(all.begin() + 1, all.end());
-  for (const auto& argument : rest) {
-    if (argument == "--help" || argument == "-h") {
-      std::cout << kHelp;
-      return kExitOk;
-    }
-  }
-  if (all[0] == "stamp") return RunStamp(rest);
-  if (all[0] == "read") return RunRead(rest);
-  if (all[0] == "stamp-batch") return RunStampBatch(rest);
-  ReportError(all[0], "unknown command (see kavro-tag --help)");
-  return kExitError;
+  return status;
 }

@@ -29,25 +29,12 @@ std::string JsonString(const CString& text) {
   return out + "\"";
 }
 
-}  // namespace
-
-int RunRead(const std::vector<std::string>& arguments) {
-  bool json = false;
-  std::string path;
-  for (const auto& argument : arguments) {
-    if (argument == "--json") {
-      json = true;
-    } else if (path.empty() && (argument.empty() || argument[0] != '-' || argument == "-")) {
-      path = argument;
-    } else {
-      ReportError("read", "unexpected argument '" + argument + "' (see kavro-tag --help)");
-      return kExitError;
-    }
+int RunRead(const ParsedOptions& options) {
+  if (options.operands.size() != 1) {
+    return UsageError(kReadCommand, "expected one file name, found " + std::to_string(options.operands.size()));
   }
-  if (path.empty()) {
-    ReportError("read", "no file given (see kavro-tag --help)");
-    return kExitError;
-  }
+  const bool json = options.Has("--json");
+  const std::string& path = options.operands[0];
 
   // The client's own reader on the file, then its own field split and
   // portal addresses; the message boxes of the client's load are not used.
@@ -87,5 +74,29 @@ int RunRead(const std::vector<std::string>& arguments) {
   }
   return kExitOk;
 }
+
+}  // namespace
+
+const Command kReadCommand{
+    "read",
+    "print a file's channel tag as the client reads it",
+    R"(Usage: kavro-tag read [--json] FILE
+
+Reads FILE's channel tag with the client's own reader and prints its fields
+(loginPageUrl, spid, shortCutName) and the four portal addresses (payUrl,
+homeUrl, forumUrl, serviceUrl) exactly as the client computes them, one
+"name: value" line each.
+
+Options:
+  --json      print one JSON object instead, with "tagged" (true or false)
+              and the same fields
+  -h, --help  show this help
+
+Exit status: 0 when FILE holds a tag, 1 when it holds none (the fields are
+printed empty), 2 when FILE cannot be read.
+)",
+    {{"--json", false}},
+    RunRead,
+};
 
 }  // namespace kavro::tag

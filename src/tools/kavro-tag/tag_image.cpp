@@ -140,6 +140,9 @@ void WriteStampedCopy(const std::string& path, const std::vector<BYTE>& image, c
     }
   }
   if (::fchmod(fd.get(), mode) != 0) fail(errno);
+  // On disk before it takes OUT's name, so that not even a crash leaves a
+  // short copy under it.
+  if (::fsync(fd.get()) != 0) fail(errno);
   if (::close(fd.release()) != 0) fail(errno);
   if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
 }

@@ -1,66 +1,15 @@
 // Runs the built kavro-tag as operators do, on copies of a real built binary
 // (the tool itself), and checks the results with the client's own reader.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <algorithm>
+#include <fstream>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/channel_tag.h"
 #include "app/channel_tag_format.h"
-#include "app/launcher_settings.h"
-#include "app/tag_fixture.h"
-#include "platform/afx/file.h"
-#include "platform/core/utf.h"
-#include "platform/shell/sandbox_home.h"
+#include "tools/kavro-tag/tool_fixture.h"
 
+using kavro::testing::KavroTagTest;
 using kavro::testing::ReadFile;
-using kavro::testing::ScratchDir;
+using kavro::testing::ToolRun;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class KavroTagTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    binary = dir.path() / "client.bin";
-    fs::copy_file(KAVRO_TAG_TOOL, binary);
-    fs::permissions(binary, fs::perms(0750));
-  }
-
-  // Runs the tool with the arguments (each quoted for the shell).
-  ToolRun Tool(const std::vector<std::string>& arguments) const {
-    std::string command = std::string("LC_ALL=C '") + KAVRO_TAG_TOOL + "'";
-    for (const auto& argument : arguments) {
-      std::string quoted = "'";
-      for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-      command += " " + quoted + "'";
-    }
-    const fs::path out = dir.path() / "stdout", err = dir.path() / "stderr";
-    command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
-  }
-
-  // The client's reader on the file.
-  static ChannelTagFields ClientRead(const fs::path& path) {
-    CFile file;
-    EXPECT_TRUE(file.Open(kavro::platform::FromUtf8(path.string()).c_str(), CFile::modeRead | CFile::shareDenyNone));
-    return SplitChannelTagText(ReadChannelTag(file));
-  }
-
-  ScratchDir dir;
-  fs::path binary;
-};
-
-}  // namespace
 
 TEST_F(KavroTagTest, StampedBinaryReadsBackWithTheClientsReader) {
   const fs::path out = dir.path() / "kavro-channel7";
