@@ -29,8 +29,15 @@ TEST(MarkerAbsence, NoExecutableOrLibraryOfTheBuildHoldsTheMarker) {
   std::vector<std::string> holders;
   int scanned = 0;
   bool saw_app_library = false;
-  for (const auto& entry :
-       fs::recursive_directory_iterator(KAVRO_BUILD_DIR, fs::directory_options::skip_permission_denied)) {
+  // The demo's sandbox holds a copy stamped on purpose.
+  const fs::path stamped_on_purpose = fs::path(KAVRO_BUILD_DIR) / "demo";
+  for (auto it = fs::recursive_directory_iterator(KAVRO_BUILD_DIR, fs::directory_options::skip_permission_denied);
+       it != fs::recursive_directory_iterator(); ++it) {
+    const fs::directory_entry& entry = *it;
+    if (entry.is_directory() && entry.path() == stamped_on_purpose) {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (!entry.is_regular_file() || entry.is_symlink()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
