@@ -11,6 +11,22 @@
 // The game window's dialog template.
 inline constexpr UINT kGameTemplateId = 130;
 
+// Posted by the game window to its owner when the user confirmed closing it;
+// both parameters carry kGameClosedParam.
+inline constexpr UINT WM_GAME_CLOSED = WM_USER + 2;
+inline constexpr WPARAM kGameClosedParam = 100;
+
+// The settings menu shown from the Settings caption button, and its items.
+inline constexpr UINT kGameMenuId = 147;
+inline constexpr UINT ID_GAME_FULLSCREEN = 32780;
+inline constexpr UINT ID_GAME_START_AT_BOOT = 32781;
+inline constexpr UINT ID_GAME_CLEAR_CACHE = 32782;
+
+// The browser is first made over the placeholder at (0, 0)-(1000, 600); the
+// window then takes that size, frame included, before it is centred.
+inline constexpr int kGameInitialWidth = 1000;
+inline constexpr int kGameInitialHeight = 600;
+
 class CGameDlg : public CSkinDialogBase {
   DECLARE_DYNAMIC(CGameDlg)
 
@@ -26,12 +42,13 @@ class CGameDlg : public CSkinDialogBase {
   CHtmlCtrl m_browser;         // the game page
   bool m_bLayoutDone = false;  // the browser is created and placed
 
- protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  BOOL OnInitDialog() override;
   void OnCaptionButton(int id) override;
   void ToggleFullScreen() override;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnInitDialog() override;
 
   void OnSysCommand(UINT nID, LPARAM lParam);
   void OnSizing(UINT fwSide, LPRECT pRect);

@@ -1,5 +1,6 @@
 #include "launcher/kavro_tdlg.h"
 
+#include "game/game_dlg.h"
 #include "launcher/kavro_dlg.h"
 #include "launcher/launcher_layout.h"
 #include "launcher/timing_trace.h"

@@ -25,11 +25,6 @@ inline constexpr RECT kBrowserRect{228, 179, 228 + 603, 179 + 321};
 inline constexpr UINT_PTR kSettingsTimerId = 1;
 inline constexpr UINT kSettingsTimerPeriodMs = 1000;
 
-// Posted by the game window to its owner when the user confirmed closing it;
-// both parameters carry kGameClosedParam.
-inline constexpr UINT WM_GAME_CLOSED = 0x0402;
-inline constexpr WPARAM kGameClosedParam = 100;
-
 }  // namespace kavro::launcher
 
 enum LauncherControlId : UINT {

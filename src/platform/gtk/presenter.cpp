@@ -12,6 +12,7 @@
 
 #include "platform/core/app_identity.h"
 #include "platform/core/window.h"
+#include "platform/gtk/cursor_presenter.h"
 #include "platform/gtk/presenter_state.h"
 
 namespace kavro::gtk::detail {
@@ -324,12 +325,14 @@ bool Initialize(int* argc, char*** argv) {
   platform::AddWindowObserver(Instance().get());
   detail::InstallModalPresenters();
   detail::InstallStatusIcons();
+  detail::InstallCursorPresenter();
   Instance()->Flush();
   return true;
 }
 
 void Shutdown() {
   if (!Instance()) return;
+  detail::RemoveCursorPresenter();
   detail::RemoveStatusIcons();
   detail::RemoveModalPresenters();
   platform::RemoveWindowObserver(Instance().get());
