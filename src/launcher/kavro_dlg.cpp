@@ -5,6 +5,7 @@
 #include "desktop/default_browser.h"
 #include "desktop/start_at_boot.h"
 #include "launcher/launcher_layout.h"
+#include "launcher/login_flow.h"
 #include "launcher/timing_trace.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/module.h"
@@ -52,6 +53,8 @@ CKavroDlg::CKavroDlg(CWnd* pParent) : CStandardDialog(kControlTemplateId, pParen
 }
 
 CKavroDlg::~CKavroDlg() {
+  delete m_pGameWindow;
+  m_pGameWindow = nullptr;
   delete m_pMinimizeRect;
   m_pMinimizeRect = nullptr;
 }
@@ -104,15 +107,39 @@ void CKavroDlg::OnTimer(UINT_PTR nIDEvent) {
 void CKavroDlg::NavigateToLoginPage() {
   if (!m_browser.GetSafeHwnd()) return;
   // The login flow's callbacks: the hand-off to the game window and the
-  // page's portal addresses join here.
-  BeforeNavigateCallback beforeNavigate = nullptr;
-  void* context = nullptr;
-  DocumentCompleteCallback documentComplete = nullptr;
+  // page's portal addresses.
+  DocumentCompleteCallback documentComplete = &ReadPortalOverrides;
   if (TimingTraceEnabled()) {
     g_tracedDocumentComplete = documentComplete;
     documentComplete = &TraceDocumentComplete;
   }
-  m_browser.NavigateWithCallbacks(LauncherSettings.loginPageUrl, beforeNavigate, context, documentComplete);
+  m_browser.NavigateWithCallbacks(LauncherSettings.loginPageUrl, &CheckGameHandOff, this, documentComplete);
+}
+
+void CKavroDlg::OpenGameWindow(LPCWSTR address) {
+  CWnd* background = GetParent();
+  if (!m_pGameWindow) {
+    m_pGameWindow = new CGameDlg;
+    m_pGameWindow->Create(kGameTemplateId, background);
+  }
+  m_pGameWindow->ShowWindow(SW_SHOWMAXIMIZED);
+  if (background) background->ShowWindow(SW_HIDE);
+  ShowWindow(SW_HIDE);
+  m_pGameWindow->OpenGamePage(address);
+  // From inside the browser's own before-navigate event: the hand-off
+  // navigation is cancelled by the caller.
+  m_browser.NavigateWithCallbacks(u"about:blank", nullptr, nullptr, nullptr);
+}
+
+void CKavroDlg::ReturnToLauncher() {
+  if (m_pGameWindow) {
+    m_pGameWindow->OpenGamePage(u"about:blank");
+    m_pGameWindow->ShowWindow(SW_HIDE);
+  }
+  if (CWnd* background = GetParent()) background->ShowWindow(SW_SHOW);
+  ShowWindow(SW_SHOW);
+  // The page's values are read once only: no document callback now.
+  m_browser.NavigateWithCallbacks(LauncherSettings.loginPageUrl, &CheckGameHandOff, this, nullptr);
 }
 
 BOOL CKavroDlg::PreTranslateMessage(MSG* pMsg) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "browser/html_ctrl.h"
+#include "game/game_dlg.h"
 #include "skin/button_ex.h"
 #include "skin/standard_dialog.h"
 
@@ -21,9 +22,21 @@ class CKavroDlg : public CStandardDialog {
   // the screen and comes back with it.
   void MinimizeLauncher();
 
+  // Shows the game window (made at the first hand-off, kept afterwards) with
+  // the game's address, hides the launcher and empties its browser, which
+  // watches nothing until the launcher comes back.
+  void OpenGameWindow(LPCWSTR address);
+  // The user closed the game: the game window is emptied and hidden, the
+  // launcher comes back with the login page, watched again.
+  void ReturnToLauncher();
+
   // The minimise button's rectangle in client coordinates; null before
   // OnInitDialog.
   RECT* m_pMinimizeRect = nullptr;
+  // The game window, owned; null until the first hand-off.
+  CGameDlg* m_pGameWindow = nullptr;
+  // The login page.
+  CHtmlCtrl m_browser;
 
  protected:
   HCURSOR OnQueryDragIcon();
@@ -48,7 +61,6 @@ class CKavroDlg : public CStandardDialog {
   CButtonEx m_btnForum;
   CButtonEx m_btnService;
   CButtonEx m_btnPay;
-  CHtmlCtrl m_browser;
   // A tick that arrives while a load waits on its message box starts no
   // second load.
   bool m_bLoadingSettings = false;

@@ -43,8 +43,8 @@ void CKavroTDlg::OnPaint() { CPaintDC dc(this); }
 BOOL CKavroTDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_GAME_CLOSED && pMsg->wParam == kGameClosedParam &&
       pMsg->lParam == static_cast<LPARAM>(kGameClosedParam)) {
-    // The return to the launcher joins here with the game window.
-    return FALSE;
+    if (m_pControlDlg) m_pControlDlg->ReturnToLauncher();
+    return FALSE;  // the window itself does nothing with it
   }
 
   if (pMsg->message == WM_LBUTTONDOWN && m_pControlDlg && pMsg->hwnd == m_hWnd) {
