@@ -50,10 +50,11 @@ class LauncherSession {
     return true;
   }
 
-  // A copy of the client stamped for the demo site.
-  std::filesystem::path Stamped(const std::string& name = "kavro-e2e") {
+  // A copy of the client stamped for the demo site's login page (with a
+  // query of the test's choosing).
+  std::filesystem::path Stamped(const std::string& name = "kavro-e2e", const std::string& query = "") {
     const auto out = sandbox_ / name;
-    const auto done = RunTool(x_, {KAVRO_TAG_TOOL, "stamp", "--url", login_url_, "--spid", kSpid, "--shortcut",
+    const auto done = RunTool(x_, {KAVRO_TAG_TOOL, "stamp", "--url", login_url_ + query, "--spid", kSpid, "--shortcut",
                                    kShortcutName, KAVRO_CLIENT, out.string()});
     EXPECT_TRUE(done) << "kavro-tag stamp failed";
     return out;

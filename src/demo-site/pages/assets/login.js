@@ -12,7 +12,14 @@
     };
   }
 
-  window.loginPayUrl = portal("pay");
+  // For the client's tests, "?portal=option" makes the page name a pay
+  // address that a browser would read as an option.
+  var optionLike = /[?&]portal=option(&|$)/.test(location.search);
+  window.loginPayUrl = optionLike
+    ? function () {
+        return "--kiosk " + portal("pay")();
+      }
+    : portal("pay");
   window.loginOfficalUrl = portal("main");
   window.loginForumUrl = portal("bbs");
   window.loginServiceUrl = function () {
