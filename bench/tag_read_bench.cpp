@@ -1,5 +1,5 @@
 // The settings load's file work: ReadChannelTag on an open 8 MB executable
-// whose tag sits at its end, against reading the same file into memory
+// whose tag sits at its end, against reading the same file the same way
 // without looking at it. Prints the ratio of the two, measured in this run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -52,17 +52,21 @@ const TaggedImage& Image() {
   return image;
 }
 
-void BM_ReadWholeFile(benchmark::State& state) {
+// The floor of any reader that looks at every byte: the same reads as the
+// reader's (the whole file, a chunk at a time, into one buffer that stays in
+// the cache) without looking at the bytes. Reading the whole file into one
+// 8 MB buffer would cost more than the reader's own reads, and flatter it.
+void BM_ReadInChunks(benchmark::State& state) {
   CFile file(Image().path().c_str(), CFile::modeRead | CFile::shareDenyNone);
+  auto chunk = std::make_unique_for_overwrite<BYTE[]>(kTagReadChunk);
   for (auto _ : state) {
-    const ULONGLONG length = file.GetLength();
-    auto bytes = std::make_unique_for_overwrite<BYTE[]>(length);
     file.SeekToBegin();
-    benchmark::DoNotOptimize(file.Read(bytes.get(), static_cast<UINT>(length)));
-    benchmark::DoNotOptimize(bytes.get());
+    while (file.Read(chunk.get(), kTagReadChunk) == kTagReadChunk) {
+    }
+    benchmark::DoNotOptimize(chunk.get());
   }
 }
-BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_ReadInChunks)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 void BM_ReadChannelTag(benchmark::State& state) {
   CFile file(Image().path().c_str(), CFile::modeRead | CFile::shareDenyNone);
@@ -90,7 +94,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void PrintRatio(const std::string& measured, const std::string& baseline) const {
     if (!m_real.count(measured) || !m_real.count(baseline)) return;
-    std::printf("ratio %s / %s: wall-clock %.2f, CPU %.2f (limit 1.5)\n", measured.c_str(), baseline.c_str(),
+    std::printf("ratio %s / %s: wall-clock %.2f, CPU %.2f (limit 1.2)\n", measured.c_str(), baseline.c_str(),
                 m_real.at(measured) / m_real.at(baseline), m_cpu.at(measured) / m_cpu.at(baseline));
   }
 
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, arguments.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("BM_ReadChannelTag", "BM_ReadWholeFile");
+  reporter.PrintRatio("BM_ReadChannelTag", "BM_ReadInChunks");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,6 +1,7 @@
 // Feeds arbitrary file contents to the channel-tag reader the way the client
 // reads its executable (a CFile on a real file), and checks the fast marker
-// search against the byte-by-byte scan it stands for.
+// search, at every vector width this processor runs, against the byte-by-byte
+// scan it stands for.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -44,7 +45,11 @@ int InputDescriptor() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TagMarker marker = AssembleTagMarker();
-  if (FindTagMarker(data, size, marker.data()) != ReferenceFind(data, size, marker.data())) std::abort();
+  const std::int32_t expected = ReferenceFind(data, size, marker.data());
+  if (FindTagMarker(data, size, marker.data()) != expected) std::abort();
+  for (const auto width : {MarkerSearchWidth::kWord, MarkerSearchWidth::kAvx2, MarkerSearchWidth::kAvx512}) {
+    if (MarkerSearchRunsHere(width) && FindTagMarkerWith(width, data, size, marker.data()) != expected) std::abort();
+  }
 
   const int fd = InputDescriptor();
   if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();

@@ -1,12 +1,17 @@
 #include "app/channel_tag.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "app/channel_tag_format.h"
 #include "platform/shell/codepage.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -28,15 +33,15 @@ CString ConvertTagText(const BYTE* payload_with_terminator) {
   return CString(std::move(wide));
 }
 
-// Start positions in groups of 128: a position is a candidate when both the
-// marker's first and its last byte match there, which is rare in any data;
-// only a group with a candidate is compared in full, position by position, so
-// the first occurrence wins. Built for AVX2 where the processor has it.
-using Block = BYTE __attribute__((vector_size(32)));
-using Lanes = std::uint64_t __attribute__((vector_size(32)));
-constexpr std::size_t kBlock = sizeof(Block);
-constexpr std::size_t kGroup = 4 * kBlock;
+// The search: a start position is a candidate when both the marker's first
+// and its last byte match there, which is rare in any data (a few hundred
+// times in 8 MB of machine code); only candidates are compared in full, in
+// order, so the first occurrence wins. The file is read a chunk at a time and
+// each chunk is searched while it is still in the cache, so the search runs
+// at the speed of the processor's vector compares: 64 positions a compare
+// where it has AVX-512, 32 with AVX2.
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+constexpr std::size_t kLast = kTagMarkerSize - 1;
 
 std::size_t CompareEach(const BYTE* bytes, std::size_t from, std::size_t to, const BYTE* marker) {
   for (std::size_t i = from; i <= to; ++i) {
@@ -45,40 +50,130 @@ std::size_t CompareEach(const BYTE* bytes, std::size_t from, std::size_t to, con
   return kNotFound;
 }
 
-__attribute__((target_clones("avx2", "default"))) std::size_t FindFirstMarker(const BYTE* bytes, std::size_t last_start,
-                                                                              const BYTE* marker) {
-  constexpr std::size_t kLast = kTagMarkerSize - 1;
-  Block first, last;
-  for (std::size_t k = 0; k < kBlock; ++k) first[k] = marker[0], last[k] = marker[kLast];
+// The candidates of one bit set (bit k is the start position base + k), in order.
+std::size_t CompareCandidates(const BYTE* bytes, std::size_t base, std::uint64_t candidates, const BYTE* marker) {
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
+    if (std::memcmp(bytes + at, marker, kTagMarkerSize) == 0) return at;
+  }
+  return kNotFound;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx512bw"))) std::size_t FindWithAvx512(const BYTE* bytes, std::size_t last_start,
+                                                               const BYTE* marker) {
+  constexpr std::size_t kVector = 64, kGroup = 4 * kVector;
+  const __m512i first = _mm512_set1_epi8(static_cast<char>(marker[0]));
+  const __m512i last = _mm512_set1_epi8(static_cast<char>(marker[kLast]));
   std::size_t i = 0;
   for (; i + kGroup - 1 <= last_start; i += kGroup) {
-    Block h0, h1, h2, h3, t0, t1, t2, t3;
-    std::memcpy(&h0, bytes + i, kBlock);
-    std::memcpy(&h1, bytes + i + kBlock, kBlock);
-    std::memcpy(&h2, bytes + i + 2 * kBlock, kBlock);
-    std::memcpy(&h3, bytes + i + 3 * kBlock, kBlock);
-    std::memcpy(&t0, bytes + i + kLast, kBlock);
-    std::memcpy(&t1, bytes + i + kLast + kBlock, kBlock);
-    std::memcpy(&t2, bytes + i + kLast + 2 * kBlock, kBlock);
-    std::memcpy(&t3, bytes + i + kLast + 3 * kBlock, kBlock);
-    const Block any = ((h0 == first) & (t0 == last)) | ((h1 == first) & (t1 == last)) | ((h2 == first) & (t2 == last)) |
-                      ((h3 == first) & (t3 == last));
-    const auto hits = reinterpret_cast<Lanes>(any);
+    std::uint64_t hits[4];
+#pragma GCC unroll 4
+    for (std::size_t v = 0; v < 4; ++v) {
+      const BYTE* at = bytes + i + v * kVector;
+      hits[v] = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at), first),
+                                            _mm512_loadu_si512(at + kLast), last);
+    }
     if ((hits[0] | hits[1] | hits[2] | hits[3]) == 0) continue;
-    if (const std::size_t found = CompareEach(bytes, i, i + kGroup - 1, marker); found != kNotFound) return found;
+    for (std::size_t v = 0; v < 4; ++v) {
+      if (const std::size_t found = CompareCandidates(bytes, i + v * kVector, hits[v], marker); found != kNotFound)
+        return found;
+    }
   }
   return CompareEach(bytes, i, last_start, marker);
 }
 
+__attribute__((target("avx2"))) std::size_t FindWithAvx2(const BYTE* bytes, std::size_t last_start,
+                                                         const BYTE* marker) {
+  constexpr std::size_t kVector = 32, kGroup = 4 * kVector;
+  const __m256i first = _mm256_set1_epi8(static_cast<char>(marker[0]));
+  const __m256i last = _mm256_set1_epi8(static_cast<char>(marker[kLast]));
+  std::size_t i = 0;
+  for (; i + kGroup - 1 <= last_start; i += kGroup) {
+    __m256i hits[4];
+#pragma GCC unroll 4
+    for (std::size_t v = 0; v < 4; ++v) {
+      const BYTE* at = bytes + i + v * kVector;
+      hits[v] =
+          _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), first),
+                           _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kLast)), last));
+    }
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(hits[0], hits[1]), _mm256_or_si256(hits[2], hits[3]));
+    if (_mm256_testz_si256(any, any)) continue;
+    for (std::size_t v = 0; v < 4; ++v) {
+      const auto candidates = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits[v]));
+      if (const std::size_t found = CompareCandidates(bytes, i + v * kVector, candidates, marker); found != kNotFound)
+        return found;
+    }
+  }
+  return CompareEach(bytes, i, last_start, marker);
+}
+#endif
+
+// Without wide vectors: eight positions at a time, their first and last bytes
+// compared as words.
+std::size_t FindPortable(const BYTE* bytes, std::size_t last_start, const BYTE* marker) {
+  constexpr std::size_t kStep = 8;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const std::uint64_t first = kOnes * marker[0], last = kOnes * marker[kLast];
+  std::size_t i = 0;
+  for (; i + kStep - 1 <= last_start; i += kStep) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, bytes + i, kStep);
+    std::memcpy(&tail, bytes + i + kLast, kStep);
+    // A zero byte in (head ^ first) | (tail ^ last) is a candidate.
+    const std::uint64_t both = (head ^ first) | (tail ^ last);
+    if (((both - kOnes) & ~both & kHighs) == 0) continue;
+    if (const std::size_t found = CompareEach(bytes, i, i + kStep - 1, marker); found != kNotFound) return found;
+  }
+  return CompareEach(bytes, i, last_start, marker);
+}
+
+using MarkerSearch = std::size_t (*)(const BYTE*, std::size_t, const BYTE*);
+
+MarkerSearch SearchOfWidth(MarkerSearchWidth width) {
+  switch (width) {
+#if defined(__x86_64__)
+    case MarkerSearchWidth::kAvx512:
+      return FindWithAvx512;
+    case MarkerSearchWidth::kAvx2:
+      return FindWithAvx2;
+#endif
+    default:
+      return FindPortable;
+  }
+}
+
+MarkerSearchWidth WidestHere() {
+  for (const auto width : {MarkerSearchWidth::kAvx512, MarkerSearchWidth::kAvx2}) {
+    if (MarkerSearchRunsHere(width)) return width;
+  }
+  return MarkerSearchWidth::kWord;
+}
+
 }  // namespace
 
-std::int32_t FindTagMarker(const BYTE* bytes, std::size_t count, const BYTE* marker) {
+bool MarkerSearchRunsHere(MarkerSearchWidth width) {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (width == MarkerSearchWidth::kAvx512) return __builtin_cpu_supports("avx512bw");
+  if (width == MarkerSearchWidth::kAvx2) return __builtin_cpu_supports("avx2");
+#endif
+  return width == MarkerSearchWidth::kWord;
+}
+
+std::int32_t FindTagMarkerWith(MarkerSearchWidth width, const BYTE* bytes, std::size_t count, const BYTE* marker) {
   if (count <= kTagMarkerSize) return -1;
   // Start positions 0 to count - 11: the marker must end before the last byte.
   const std::size_t last_start =
       std::min<std::size_t>(count - kTagMarkerSize - 1, std::numeric_limits<std::int32_t>::max());
-  const std::size_t found = FindFirstMarker(bytes, last_start, marker);
+  const std::size_t found = SearchOfWidth(width)(bytes, last_start, marker);
   return found == kNotFound ? -1 : static_cast<std::int32_t>(found);
+}
+
+std::int32_t FindTagMarker(const BYTE* bytes, std::size_t count, const BYTE* marker) {
+  static const MarkerSearchWidth widest = WidestHere();
+  return FindTagMarkerWith(widest, bytes, count, marker);
 }
 
 CString ReadChannelTag(CFile& file) {

@@ -14,6 +14,14 @@
 // are not reported.
 std::int32_t FindTagMarker(const BYTE* bytes, std::size_t count, const BYTE* marker);
 
+// The vector widths the marker search is built for. FindTagMarker uses the
+// widest the processor has; the tests and the fuzz target hold each one that
+// runs here against the plain byte-by-byte scan.
+enum class MarkerSearchWidth { kWord, kAvx2, kAvx512 };
+bool MarkerSearchRunsHere(MarkerSearchWidth width);
+// FindTagMarker with the given width, which must run here.
+std::int32_t FindTagMarkerWith(MarkerSearchWidth width, const BYTE* bytes, std::size_t count, const BYTE* marker);
+
 // The file is read and scanned in chunks of this size.
 inline constexpr std::size_t kTagReadChunk = 256 * 1024;
 

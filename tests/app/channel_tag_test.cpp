@@ -69,18 +69,26 @@ TEST(FindTagMarker, FirstOccurrenceThatEndsBeforeTheLastByte) {
   }
 }
 
-TEST(FindTagMarker, AgreesWithTheByteByByteScanOnRandomData) {
-  // Bytes drawn from the marker's own alphabet make partial matches common.
+TEST(FindTagMarker, EveryWidthAgreesWithTheByteByByteScanOnRandomData) {
+  // Bytes drawn from the marker's own alphabet make partial matches common;
+  // lengths up to a few groups of 256 reach the vector loops and their tails.
   const Bytes m = Marker();
+  const MarkerSearchWidth widths[] = {MarkerSearchWidth::kWord, MarkerSearchWidth::kAvx2, MarkerSearchWidth::kAvx512};
   std::mt19937 random(7);
-  for (int round = 0; round < 2000; ++round) {
-    Bytes bytes(random() % 64);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes bytes(random() % (round % 2 ? 64 : 1100));
     for (auto& b : bytes) b = m[random() % m.size()];
     if (random() % 2 && bytes.size() >= m.size()) {
       const std::size_t at = random() % (bytes.size() - m.size() + 1);
       std::copy(m.begin(), m.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
     }
-    ASSERT_EQ(Find(bytes), ReferenceFind(bytes, m)) << "round " << round;
+    const std::int32_t expected = ReferenceFind(bytes, m);
+    ASSERT_EQ(Find(bytes), expected) << "round " << round;
+    for (const auto width : widths) {
+      if (!MarkerSearchRunsHere(width)) continue;
+      ASSERT_EQ(FindTagMarkerWith(width, bytes.data(), bytes.size(), m.data()), expected)
+          << "round " << round << ", width " << static_cast<int>(width);
+    }
   }
 }
 

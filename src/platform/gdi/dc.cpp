@@ -1,6 +1,7 @@
 // Device contexts: memory contexts with a selected bitmap, contexts over a
 // window's pixel buffer, saved states and object selection.
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/gdi/gdi.h"
@@ -264,11 +265,23 @@ bool kavro::gdi::ReadPixels(HDC hdc, const RECT& rect, platform::PixelBuffer& ou
                h = static_cast<std::int64_t>(rect.bottom) - rect.top;
   if (w < 0 || h < 0 || w * h > kMaxReadPixels) return false;
   out = platform::PixelBuffer(static_cast<int>(w), static_cast<int>(h));
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      int sx = rect.left + x + dc->origin.x, sy = rect.top + y + dc->origin.y;
-      if (sx >= 0 && sy >= 0 && sx < s.width && sy < s.height) out.Row(y)[x] = s.Get(sx, sy);
+  // Only the part over the surface is read; the rest stays 0. A layered
+  // window's every frame comes through here, so rows of 32-bit pixels are
+  // copied whole.
+  const std::int64_t left = std::int64_t{rect.left} + dc->origin.x, top = std::int64_t{rect.top} + dc->origin.y;
+  const int x0 = static_cast<int>(std::clamp<std::int64_t>(-left, 0, w));
+  const int x1 = static_cast<int>(std::clamp<std::int64_t>(s.width - left, x0, w));
+  const int y0 = static_cast<int>(std::clamp<std::int64_t>(-top, 0, h));
+  const int y1 = static_cast<int>(std::clamp<std::int64_t>(s.height - top, y0, h));
+  for (int y = y0; y < y1; ++y) {
+    const int sy = static_cast<int>(top + y);
+    const int sx = static_cast<int>(left + x0);
+    if (s.Is32()) {
+      std::memcpy(out.Row(y) + x0, s.Row32(sy) + sx, static_cast<std::size_t>(x1 - x0) * 4);
+    } else {
+      for (int x = x0; x < x1; ++x) out.Row(y)[x] = s.Get(sx + (x - x0), sy);
     }
+  }
   return true;
 }
 

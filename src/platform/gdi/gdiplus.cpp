@@ -1,5 +1,7 @@
 #include "platform/gdi/gdiplus.h"
 
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "platform/gdi/compose.h"
@@ -51,18 +53,32 @@ Image::Image(IStream* stream, BOOL) {
     m_loadStatus = GdiplusNotInitialized;
   } else if (!stream) {
     m_loadStatus = InvalidParameter;
+  } else if (std::vector<BYTE> bytes; !ReadAll(stream, bytes)) {
+    m_loadStatus = Win32Error;
   } else {
-    std::vector<BYTE> bytes;
-    if (!ReadAll(stream, bytes))
-      m_loadStatus = Win32Error;
-    else
-      m_loadStatus = kavro::gdi::DecodePng(bytes, m_pixels) ? Ok : UnknownImageFormat;
+    auto decode = [png = std::make_shared<const std::vector<BYTE>>(std::move(bytes))] {
+      kavro::platform::PixelBuffer pixels;
+      if (!kavro::gdi::DecodePng(*png, pixels)) pixels = {};
+      return pixels;
+    };
+    try {
+      m_decoding = std::async(std::launch::async, decode);
+    } catch (const std::system_error&) {
+      m_decoding = std::async(std::launch::deferred, decode);  // no thread to be had: decoded when first needed
+    }
+    return;
   }
-  if (m_loadStatus != Ok) m_pixels = {};
   m_lastStatus = m_loadStatus;
 }
 
 Image::~Image() = default;
+
+void Image::Finish() const {
+  if (!m_decoding.valid()) return;
+  m_pixels = m_decoding.get();
+  m_loadStatus = m_pixels.pixels.empty() ? UnknownImageFormat : Ok;
+  m_lastStatus = m_loadStatus;
+}
 
 UINT Image::GetWidth() {
   SetStatus(Loaded() ? Ok : InvalidParameter);
@@ -93,7 +109,7 @@ Status Graphics::Draw(Image* image, double x, double y, double width, double hei
     if (image) image->SetStatus(InvalidParameter);
     return SetStatus(InvalidParameter);
   }
-  if (!kavro::gdi::detail::DrawPictureOver(m_hdc, image->m_pixels, x, y, width, height))
+  if (!kavro::gdi::detail::DrawPictureOver(m_hdc, image->Pixels(), x, y, width, height))
     return SetStatus(InvalidParameter);
   return SetStatus(Ok);
 }
@@ -112,7 +128,7 @@ Status Graphics::DrawImage(Image* image, const RectF& rect) {
 }
 Status Graphics::DrawImage(Image* image, INT x, INT y) {
   if (!image || !image->Loaded()) return Draw(image, x, y, 0, 0);
-  return Draw(image, x, y, image->m_pixels.width, image->m_pixels.height);
+  return Draw(image, x, y, image->Pixels().width, image->Pixels().height);
 }
 
 }  // namespace Gdiplus

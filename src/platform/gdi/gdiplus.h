@@ -4,6 +4,7 @@
 // nothing.
 #pragma once
 
+#include <future>
 #include <memory>
 
 #include "platform/core/pixel_buffer.h"
@@ -93,7 +94,9 @@ struct RectF {
 
 class Image {
  public:
-  // Decodes the stream from its current position to its end.
+  // Reads the stream from its current position to its end and decodes it.
+  // The decoding runs on the library's own thread, so that the caller goes
+  // on meanwhile; whatever looks at the image waits for it to finish.
   explicit Image(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
   static Image* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = FALSE) {
     return new Image(stream, useEmbeddedColorManagement);
@@ -104,19 +107,31 @@ class Image {
 
   UINT GetWidth();
   UINT GetHeight();
-  Status GetLastStatus() const { return m_lastStatus; }
+  Status GetLastStatus() const {
+    Finish();
+    return m_lastStatus;
+  }
 
   // Decoded pixels, premultiplied BGRA; empty after a failed load.
-  const kavro::platform::PixelBuffer& Pixels() const { return m_pixels; }
+  const kavro::platform::PixelBuffer& Pixels() const {
+    Finish();
+    return m_pixels;
+  }
 
  private:
   friend class Graphics;
   Status SetStatus(Status s) { return m_lastStatus = s; }
-  bool Loaded() const { return m_loadStatus == Ok; }
+  bool Loaded() const {
+    Finish();
+    return m_loadStatus == Ok;
+  }
+  // Takes the decoding's result once it is there.
+  void Finish() const;
 
-  kavro::platform::PixelBuffer m_pixels;
-  Status m_loadStatus = GenericError;
-  Status m_lastStatus = GenericError;
+  mutable std::future<kavro::platform::PixelBuffer> m_decoding;
+  mutable kavro::platform::PixelBuffer m_pixels;
+  mutable Status m_loadStatus = GenericError;
+  mutable Status m_lastStatus = GenericError;
 };
 
 class Graphics {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "platform/core/window.h"
 #include "platform/core/window_manager.h"
@@ -72,9 +73,13 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dst_point, SIZE* size, HDC src, 
 
   // The picture replaces the window's pixels; the window is not painted
   // through WM_PAINT any more, so what a resize left invalid is done with.
-  std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0u);
-  const int width = std::min(pixels->width, picture.width), height = std::min(pixels->height, picture.height);
-  for (int y = 0; y < height; ++y) std::copy_n(picture.Row(y), width, pixels->Row(y));
+  if (pixels->width == picture.width && pixels->height == picture.height) {
+    std::swap(*pixels, picture);  // the usual case: the picture is the window's size
+  } else {
+    std::fill(pixels->pixels.begin(), pixels->pixels.end(), 0u);
+    const int width = std::min(pixels->width, picture.width), height = std::min(pixels->height, picture.height);
+    for (int y = 0; y < height; ++y) std::copy_n(picture.Row(y), width, pixels->Row(y));
+  }
   ValidateRect(hwnd, nullptr);
   platform::SetPerPixelAlpha(hwnd, true);
   platform::NotifyPixelsChanged(hwnd, RECT{0, 0, pixels->width, pixels->height});

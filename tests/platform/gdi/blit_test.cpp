@@ -487,3 +487,29 @@ TEST(AlphaBlend, ComposesWithSourceAndConstantAlpha) {
   MemoryDc dst(2, 1);
   EXPECT_FALSE(AlphaBlend(dst, 0, 0, 2, 1, src, 1, 0, 2, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}));
 }
+
+TEST(ReadPixels, ReadsWhatLiesOnTheSurfaceAndLeavesTheRestZero) {
+  // Every depth and row order that a context can draw into; the rectangle
+  // hangs over the surface's left, top and right edges.
+  struct Case {
+    const char* what;
+    int height, bits;
+  } cases[] = {{"32-bit bottom-up", 3, 32}, {"32-bit top-down", -3, 32}, {"24-bit bottom-up", 3, 24}};
+  for (const auto& c : cases) {
+    void* bits = nullptr;
+    MemoryDc dc(CreateDib(4, c.height, c.bits, &bits));
+    PaintSource(dc, 4, 3);
+    PixelBuffer read;
+    ASSERT_TRUE(kavro::gdi::ReadPixels(dc, RECT{-1, -2, 6, 2}, read)) << c.what;
+    ASSERT_EQ(read.width, 7) << c.what;
+    ASSERT_EQ(read.height, 4) << c.what;
+    for (int y = 0; y < read.height; ++y)
+      for (int x = 0; x < read.width; ++x) {
+        const int sx = x - 1, sy = y - 2;
+        const bool on = sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
+        const std::uint32_t expected = on ? (dc.At(sx, sy)) : 0u;
+        EXPECT_EQ(read.At(x, y), expected) << c.what << " at " << x << "," << y;
+      }
+    EXPECT_NE(read.At(1, 2), 0u) << c.what;
+  }
+}
