@@ -3,7 +3,12 @@
 // the maximised game window with the server in its caption; closing the game
 // (after its question) brings the launcher back, and the next choice shows the
 // same game window again.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <string>
 #include <thread>
@@ -54,16 +59,24 @@ class LoginFlowE2E : public ::testing::Test {
     EXPECT_TRUE(session_.Windows().empty()) << "the launcher stayed on the screen";
   }
 
-  // The game's caption strip, left part: the title and the server's name.
+  // The game's caption strip, left part: the title and the server's name,
+  // read from one screenshot in one go.
   std::vector<std::uint32_t> CaptionPixels(const std::string& name) {
     const auto path = OutputDir("login-flow") / (name + ".png");
     EXPECT_TRUE(Screenshot(x_, path));
     std::vector<std::uint32_t> pixels;
-    for (int x = 0; x < 400; ++x)
-      for (int y = 4; y < 22; ++y) {
-        const auto p = PixelAt(path, x, y);
-        pixels.push_back(p ? (p->r << 16) | (p->g << 8) | p->b : 0);
-      }
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(image) >= 400) {
+      const unsigned char* data = cairo_image_surface_get_data(image);
+      const int stride = cairo_image_surface_get_stride(image);
+      for (int y = 4; y < 22; ++y)
+        for (int x = 0; x < 400; ++x) {
+          std::uint32_t v = 0;
+          std::memcpy(&v, data + y * stride + x * 4, 4);
+          pixels.push_back(v & 0xFFFFFF);
+        }
+    }
+    cairo_surface_destroy(image);
     return pixels;
   }
 
@@ -114,8 +127,10 @@ TEST_F(LoginFlowE2E, TheJourneyFromLoginToTheGameAndBackReusesTheGameWindow) {
   std::this_thread::sleep_for(1500ms);
   const auto second = CaptionPixels("game-second-server");
   // The title and the icon are the same, the server's name is not.
-  const std::size_t title_part = 60 * 18;
-  EXPECT_TRUE(std::equal(first.begin(), first.begin() + title_part, second.begin()));
+  ASSERT_EQ(first.size(), 400u * 18u);
+  ASSERT_EQ(second.size(), first.size());
+  for (int y = 0; y < 18; ++y)
+    EXPECT_TRUE(std::equal(first.begin() + y * 400, first.begin() + y * 400 + 60, second.begin() + y * 400));
   EXPECT_NE(first, second) << "the caption does not show the server";
 
   CloseGame(true);
