@@ -10,6 +10,7 @@
 #include "platform/shell/shell_folders.h"
 #include "platform/shell/shell_link.h"
 #include "platform/shell/version.h"
+#include "settings/settings_record.h"
 
 using kavro::platform::kQuickLaunchSubfolder;
 using kavro::platform::kShortcutExtension;

@@ -205,4 +205,11 @@ TEST_F(ShortcutsTest, PathsOfMaxPathOrMoreAreNeverUsed) {
   EXPECT_FALSE(FileExists(long_file.u16string().c_str()));
   EXPECT_TRUE(FileExists((desktop.u16string()).c_str()));
   EXPECT_FALSE(FileExists((desktop / "none.desktop").u16string().c_str()));
+
+  // An executable deeper than the buffer gets no shortcut pointing at a cut path.
+  SetModulePathOverride(u"/opt/" + std::u16string(300, u'k'));
+  ModulePaths::Reset();
+  InstallShortcuts();
+  EXPECT_TRUE(Entries(desktop).empty());
+  EXPECT_TRUE(Entries(applications).empty());
 }
