@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/launcher_settings.h"
 #include "desktop/module_paths.h"
 #include "platform/core/module_path.h"
 #include "platform/core/utf.h"
@@ -13,6 +12,7 @@
 #include "platform/shell/shell_execute.h"
 #include "platform/shell/shell_link.h"
 #include "platform/shell/version.h"
+#include "settings/settings_record.h"
 
 using namespace kavro::platform;
 using kavro::testing::ReadFile;
