@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "e2e/harness.h"
 #include "platform/core/utf.h"
 #include "platform/web/wait.h"
 
@@ -83,6 +85,15 @@ void PrepareEnvironment() {
     // Classic scroll bars that take room, so that a shown bar can be seen
     // from the page (overlay bars take none).
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    // An X server of the process's own: the keyboard focus and the pointer
+    // belong to a whole server, and the window manager's windows take the
+    // focus when they become active, so test processes that share a server
+    // take keys typed for one another. Without Xvfb, the display given.
+    static std::unique_ptr<kavro::e2e::XServer> server;
+    if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) {
+      server = std::make_unique<kavro::e2e::XServer>();
+      if (server->ok()) setenv("DISPLAY", server->display().c_str(), 1);
+    }
     if (!gtk_init_check(nullptr, nullptr)) {
       std::fputs("no display: run under xvfb-run\n", stderr);
       std::abort();

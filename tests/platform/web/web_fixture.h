@@ -18,8 +18,9 @@ namespace kavro::web::test {
 
 using namespace std::chrono_literals;
 
-// Points XDG_DATA_HOME and XDG_CACHE_HOME at a fresh folder and opens the
-// display; once per process, before the first engine. Fails the process
+// Points XDG_DATA_HOME and XDG_CACHE_HOME at a fresh folder and opens a
+// display: an Xvfb of the process's own where Xvfb is installed, else the
+// one given; once per process, before the first engine. Fails the process
 // without a display.
 void PrepareEnvironment();
 
