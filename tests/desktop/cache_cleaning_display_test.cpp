@@ -15,7 +15,6 @@
 namespace {
 
 using namespace kavro::web::test;
-using kavro::web::WaitUntil;
 namespace fs = std::filesystem;
 
 // The kinds of the URL cache's entries for the demo site.
@@ -65,10 +64,12 @@ TEST(CacheCleaningWithTheEngine, CachedPagesGoWhileLocalStorageAndTheCookieStay)
     ASSERT_TRUE(shown.Load(SiteAddress(u"/login.html?name=cleaner")));
     EXPECT_EQ(shown.Eval("localStorage.setItem('kavro', 'kept'); localStorage.getItem('kavro')"), "kept");
   }
-  // The engine writes its disk cache in the background.
-  ASSERT_TRUE(WaitUntil([&] { return CachedResponseFiles(cache_folder) > 0; }, 15s)) << cache_folder;
-  ASSERT_TRUE(WaitUntil([] { return Lists(SiteEntries(), u"disk-cache:127.0.0.1"); }, 15s));
+  // The engine writes its disk cache in the background; what it writes after
+  // the cleaning would be cached anew.
+  ASSERT_TRUE(WaitForDiskCacheToSettle());
+  ASSERT_GT(CachedResponseFiles(cache_folder), 0) << cache_folder;
   const auto before = SiteEntries();
+  EXPECT_TRUE(Lists(before, u"disk-cache:127.0.0.1"));
   EXPECT_TRUE(Lists(before, u"cookie:127.0.0.1"));
   EXPECT_FALSE(Lists(before, u"local-storage:127.0.0.1")) << "site data is no cache entry";
 

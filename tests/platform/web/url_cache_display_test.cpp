@@ -64,14 +64,10 @@ TEST(UrlCacheTest, VisitedSiteListsCookieAndCacheEntriesAndDeletionKeepsCookiesA
     ASSERT_TRUE(shown.Load(SiteAddress(u"/url.php?url=pay&spid=cache")));
     EXPECT_EQ(shown.Eval("localStorage.setItem('kavro', 'kept'); localStorage.getItem('kavro')"), "kept");
   }
-  // The engine writes its disk cache in the background.
-  std::vector<Entry> before;
-  WaitUntil(
-      [&] {
-        before = ListEntries();
-        return Has(before, u"disk-cache:127.0.0.1", NORMAL_CACHE_ENTRY);
-      },
-      10s);
+  // The engine writes its disk cache in the background; what it writes after
+  // the cleaning would be a new cache entry.
+  ASSERT_TRUE(WaitForDiskCacheToSettle());
+  const std::vector<Entry> before = ListEntries();
   EXPECT_TRUE(Has(before, u"cookie:127.0.0.1", COOKIE_CACHE_ENTRY));
   EXPECT_TRUE(Has(before, u"disk-cache:127.0.0.1", NORMAL_CACHE_ENTRY));
   for (const Entry& e : before) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -193,6 +194,34 @@ cairo_surface_t* ShownEngine::Snapshot() {
 
 void RunEventsFor(std::chrono::milliseconds duration) {
   WaitUntil([] { return false; }, duration);
+}
+
+bool WaitForDiskCacheToSettle(std::chrono::milliseconds timeout) {
+  const std::string folder = Root() + "/cache";
+  // What the cache folder holds: every file with its size.
+  const auto state = [&] {
+    std::vector<std::pair<std::string, std::uintmax_t>> files;
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+      if (it->is_regular_file(ignored)) files.emplace_back(it->path().string(), it->file_size(ignored));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  constexpr auto kQuiet = 1s;
+  auto last = state();
+  auto unchanged_since = std::chrono::steady_clock::now();
+  return WaitUntil(
+      [&] {
+        auto now = state();
+        if (now != last) {
+          last = std::move(now);
+          unchanged_since = std::chrono::steady_clock::now();
+        }
+        return !last.empty() && std::chrono::steady_clock::now() - unchanged_since >= kQuiet;
+      },
+      timeout);
 }
 
 unsigned PixelAt(cairo_surface_t* surface, int x, int y) {

@@ -70,6 +70,12 @@ class ShownEngine {
   std::function<void()> m_on_document;
 };
 
+// Waits until the engine has written what it caches to disk: the profile's
+// cache folder holds files and none has come, gone or changed size for a
+// second. The engine writes in the background, after the page has loaded
+// and even after its view is gone.
+bool WaitForDiskCacheToSettle(std::chrono::milliseconds timeout = 20s);
+
 // Lets events run for a while.
 void RunEventsFor(std::chrono::milliseconds duration);
 
