@@ -16,7 +16,6 @@
 namespace kavro::platform {
 namespace {
 
-constexpr UINT kClientIconId = 128;
 constexpr unsigned kEntryMode = 0755;
 constexpr unsigned kIconMode = 0644;
 
