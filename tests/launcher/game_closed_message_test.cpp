@@ -1,8 +1,9 @@
 // The game window's closing message to the launcher, on the headless window
-// manager: only the exact marker parameters count. Anything else that arrives
-// under the same message number changes nothing.
+// manager: only the exact marker parameters bring the launcher back. Anything
+// else that arrives under the same message number changes nothing.
 #include <gtest/gtest.h>
 
+#include "game/game_dlg.h"
 #include "launcher/kavro_dlg.h"
 #include "launcher/kavro_tdlg.h"
 #include "launcher/launcher_layout.h"
@@ -12,8 +13,6 @@
 #include "platform/shell/module.h"
 
 namespace {
-
-using kavro::launcher::WM_GAME_CLOSED;
 
 class GameClosedMessage : public ::testing::Test {
  protected:
@@ -31,7 +30,7 @@ class GameClosedMessage : public ::testing::Test {
   }
 };
 
-TEST_F(GameClosedMessage, OtherParametersThanTheMarkerDoNothing) {
+TEST_F(GameClosedMessage, OnlyTheMarkerBringsTheLauncherBack) {
   CKavroTDlg launcher;
   ASSERT_TRUE(launcher.Create(kavro::launcher::kBackgroundTemplateId, nullptr));
   ASSERT_NE(launcher.m_pControlDlg, nullptr);
@@ -59,6 +58,12 @@ TEST_F(GameClosedMessage, OtherParametersThanTheMarkerDoNothing) {
     EXPECT_EQ(now.left, before.left);
     EXPECT_EQ(now.top, before.top);
   }
+  // The marker itself: the launcher comes back.
+  MSG marker{launcher.m_hWnd, WM_GAME_CLOSED, kGameClosedParam, static_cast<LPARAM>(kGameClosedParam), 0, {}};
+  launcher.PreTranslateMessage(&marker);
+  kavro::platform::PumpMessages();
+  EXPECT_TRUE(launcher.IsWindowVisible());
+  EXPECT_TRUE(launcher.m_pControlDlg->IsWindowVisible());
   launcher.DestroyWindow();
 }
 
