@@ -258,25 +258,28 @@ TEST_F(LauncherE2E, MinimiseRectangleIncludesItsBottomRightCornerAndNoMore) {
 
 TEST_F(LauncherE2E, EachPortalButtonOpensItsOwnAddressInTheDefaultBrowser) {
   Launch(Stamped());
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING tick", 15s));
+  // Once the login page has completed, the addresses it publishes replace the
+  // channel's; for customer service it answers no address, so the channel's
+  // stays.
+  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
   std::this_thread::sleep_for(300ms);
+  const std::string site = loginUrl_.substr(0, loginUrl_.rfind('/'));
+  const std::string channel = "http://" + kavro::platform::ToUtf8(kPortalRedirectHost);
   const struct {
     const char* button;
     Point at;
-    const char* page;  // the address's query value
+    std::string address;
   } cases[] = {
-      {"home", kHomeButton, "main"},
-      {"forum", kForumButton, "bbs"},
-      {"service", kServiceButton, "kf"},
-      {"pay", kPayButton, "pay"},
+      {"home", kHomeButton, site + "/url.php?url=main&spid=demo"},
+      {"forum", kForumButton, site + "/url.php?url=bbs&spid=demo"},
+      {"service", kServiceButton, channel + "/url.php?url=kf&spid=" + kSpid},
+      {"pay", kPayButton, site + "/url.php?url=pay&spid=demo"},
   };
   for (const auto& c : cases) {
     Click(x_, At(c.at));
     const auto args = BrowserArguments();
     ASSERT_TRUE(args) << "no browser was started for " << c.button;
-    const std::string expected = "http://" + kavro::platform::ToUtf8(kPortalRedirectHost) + "/url.php?url=" + c.page +
-                                 "&spid=" + std::string(kSpid);
-    EXPECT_EQ(*args, std::vector<std::string>{expected}) << c.button;
+    EXPECT_EQ(*args, std::vector<std::string>{c.address}) << c.button;
   }
   ExpectClosesWithZero();
 }
