@@ -5,8 +5,6 @@
 #include "app/channel_tag_format.h"
 #include "app/portal_host.h"
 
-LauncherSettingsRecord LauncherSettings;
-
 ChannelTagFields SplitChannelTagText(const CString& text) {
   ChannelTagFields fields;
   CString rest = text;

@@ -1,27 +1,9 @@
-// The process-wide settings record: what the channel tag configures and what
-// the login flow learns. Filled by LoadLauncherSettings; lives for the whole
-// process.
+// Filling the settings record from the channel tag's text: the text's fields
+// and the portal addresses they give. The record itself is
+// settings/settings_record.h.
 #pragma once
 
-#include "platform/afx/cstring.h"
-
-struct PortalLinks {
-  CString payUrl;
-  CString homeUrl;
-  CString forumUrl;
-  CString serviceUrl;
-};
-
-struct LauncherSettingsRecord {
-  CString loginPageUrl;
-  CString spid;
-  CString shortCutName;  // the shortcuts' name; "no" switches shortcuts off
-  PortalLinks portal;
-  CString serverName;
-  CString cachedLoginRefUrl;
-};
-
-extern LauncherSettingsRecord LauncherSettings;
+#include "settings/settings_record.h"
 
 // The fields of a tag text, split at the first "spid||" and the first
 // "shortCutName||" as the settings load does.

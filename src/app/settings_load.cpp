@@ -1,5 +1,7 @@
 #include "app/settings_load.h"
 
+#include <vector>
+
 #include "app/channel_tag.h"
 #include "app/launcher_settings.h"
 #include "desktop/shortcuts.h"
@@ -24,6 +26,20 @@ class InProgress {
   InProgress& operator=(const InProgress&) = delete;
 };
 
+// The executable's path however long it is: Linux allows paths far deeper
+// than a path buffer of MAX_PATH units, and a path cut to fit one names a
+// file that is not there.
+CString WholeModuleFileName() {
+  // Beyond the longest path the system can give, nothing more will come.
+  constexpr DWORD kLongestPath = 32768;
+  std::vector<WCHAR> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length < buffer.size() || buffer.size() >= kLongestPath) return CString(buffer.data());
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
 void ShowOpenFailure(const CFileException& error) {
   WCHAR cause_text[MAX_PATH] = {};
   error.GetErrorMessage(cause_text, MAX_PATH);
@@ -38,8 +54,7 @@ bool LoadLauncherSettings() {
   if (g_loadInProgress) return false;
   InProgress guard;
 
-  WCHAR module_path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, module_path, MAX_PATH);
+  const CString module_path = WholeModuleFileName();
 
   CFile file;
   CFileException open_error;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/afx/framework.h"
-#include "platform/afx/html_view.h"
+#include "platform/web/html_view.h"
 
 class CHtmlCtrl;
 

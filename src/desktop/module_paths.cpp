@@ -23,7 +23,10 @@ void ModulePaths::Fill() {
   if (!pieces.fullPath.IsEmpty()) return;
 
   WCHAR path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  // A path cut to fit the buffer names another file; the pieces stay empty
+  // rather than point a shortcut or a login entry at it.
+  if (length == 0 || length >= MAX_PATH) return;
   pieces.fullPath = path;
 
   // Split into directory (through the last separator), file name and

@@ -1,5 +1,6 @@
 // The executable's own path and its pieces, taken once per process from
-// GetModuleFileNameW and kept unchanged afterwards.
+// GetModuleFileNameW into a MAX_PATH buffer and kept unchanged afterwards.
+// For an executable whose path does not fit, every piece is empty.
 #pragma once
 
 #include "platform/afx/cstring.h"

@@ -1,6 +1,5 @@
 #include "desktop/shortcuts.h"
 
-#include "app/launcher_settings.h"
 #include "desktop/module_paths.h"
 #include "platform/afx/cstring.h"
 #include "platform/shell/file_find.h"
@@ -10,6 +9,7 @@
 #include "platform/shell/shell_folders.h"
 #include "platform/shell/shell_link.h"
 #include "platform/shell/version.h"
+#include "settings/settings_record.h"
 
 using kavro::platform::kQuickLaunchSubfolder;
 using kavro::platform::kShortcutExtension;
@@ -30,6 +30,8 @@ void InstallShortcuts() {
   shortcutsAttempted = 1;
   if (CString(GetCommandLineW()).Find(u"noshortcut") >= 0) return;
   if (LauncherSettings.shortCutName == u"no") return;
+  // An executable too deep for the shortcut's path buffer gets none.
+  if (ModulePaths::FullPath().IsEmpty()) return;
 
   const CString name =
       LauncherSettings.shortCutName.IsEmpty() ? ModulePaths::BaseName() : LauncherSettings.shortCutName;

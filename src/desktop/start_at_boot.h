@@ -1,6 +1,8 @@
-// Starting the client at login: one value under the machine-wide Run key,
-// named after the executable and holding its path, and the process-wide
-// belief whether it is set.
+// Starting the client at login: one value under the Run key, named after the
+// executable and holding its path, and the process-wide belief whether it is
+// set. The platform keeps the value as the user's own autostart entry, so no
+// administrator is needed; the access message means that the user's autostart
+// folder cannot be written.
 #pragma once
 
 #include "platform/core/types.h"

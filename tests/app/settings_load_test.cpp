@@ -139,6 +139,19 @@ TEST_F(SettingsLoadTest, TheCauseMessageIsCutTo259Characters) {
   EXPECT_EQ(boxes[0].text, u"openFileFail: " + cause + u"  m_cause:2");
 }
 
+TEST_F(SettingsLoadTest, AnExecutableDeeperThanAPathBufferLoadsItsTag) {
+  std::string relative;
+  while (dir.path().string().size() + relative.size() < 300) relative += std::string(60, 'd') + "/";
+  std::filesystem::create_directories(dir.path() / relative);
+  const auto file = dir.Write(relative + "kavro", Concat({image, BuildChannelTag(ToBytes("http://a/spid||3"))}));
+  ASSERT_GT(file.string().size(), 300u);
+  kavro::platform::SetModulePathOverride(FromUtf8(file.string()));
+  EXPECT_TRUE(LoadLauncherSettings());
+  EXPECT_EQ(Texts(TakeShownMessageBoxes()), u"");
+  EXPECT_EQ(LauncherSettings.loginPageUrl.str(), u"http://a/");
+  EXPECT_EQ(LauncherSettings.spid.str(), u"3");
+}
+
 TEST_F(SettingsLoadTest, TicksDuringTheMessageBoxStartNoSecondLoad) {
   UseExecutable(image);  // no tag: the load shows a box
   int nested_results = 0;

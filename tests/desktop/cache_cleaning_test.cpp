@@ -1,7 +1,11 @@
 #include "desktop/cache_cleaning.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -82,6 +86,57 @@ TEST_F(CacheFolder, MissingOrEmptyFoldersEndAtOnce) {
   const auto empty = dir.MakeDir("empty");
   EXPECT_TRUE(DeleteFolderContents(W(empty), true));
   EXPECT_TRUE(fs::exists(empty));
+}
+
+// The walk as an ordinary user runs it; the test itself may run as the
+// superuser, who may delete anything. The folder's owner is that user.
+// Returns what DeleteFolderContents returned, or nullopt when the walk did
+// not complete.
+std::optional<bool> WalkAsOrdinaryUser(const fs::path& folder, uid_t user) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)) _exit(3);
+    _exit(DeleteFolderContents(W(folder), true) ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return std::nullopt;
+  if (WEXITSTATUS(status) > 1) return std::nullopt;
+  return WEXITSTATUS(status) == 0;
+}
+
+TEST(CacheFolderOnLinux, EntriesThatCannotBeDeletedStayAndTheWalkGoesOn) {
+  ScratchDir dir;
+  const bool superuser = geteuid() == 0;
+  const uid_t user = superuser ? 65534 : geteuid();  // "nobody" when the test is the superuser
+  const auto cache = dir.MakeDir("cache");
+  for (const char* name : {"first.bin", "last.bin", "sub/page.html"}) dir.Write(std::string("cache/") + name, "x");
+  // The user's own folder without its write bit: made writable and emptied.
+  dir.Write("cache/own-read-only/page.html", "x");
+  // A folder that cannot be listed: after its write bit is restored it is
+  // still unreadable, so its entry and it stay.
+  dir.Write("cache/unreadable/page.html", "x");
+  // Left by a run as the superuser: a folder without its write bit that the
+  // user cannot change.
+  if (superuser) dir.Write("cache/not-mine/page.html", "x");
+
+  if (superuser) {
+    // The scratch folder and everything but the superuser's folder belong to the user.
+    for (const auto& entry : fs::recursive_directory_iterator(dir.root())) {
+      if (entry.path().string().find("/not-mine") == std::string::npos) lchown(entry.path().c_str(), user, user);
+    }
+    lchown(dir.root().c_str(), user, user);
+    chmod((dir / "cache/not-mine").c_str(), 0555);
+  }
+  chmod((dir / "cache/own-read-only").c_str(), 0555);
+  chmod((dir / "cache/unreadable").c_str(), 0000);
+
+  const auto result = WalkAsOrdinaryUser(cache, user);
+  chmod((dir / "cache/unreadable").c_str(), 0755);
+  ASSERT_TRUE(result) << "the walk did not finish";
+  EXPECT_TRUE(*result) << "a listable folder counts as cleaned, whatever stayed";
+  std::set<std::string> expected = {"unreadable", "unreadable/page.html"};
+  if (superuser) expected.insert({"not-mine", "not-mine/page.html"});
+  EXPECT_EQ(TreeOf(cache), expected);
 }
 
 // A URL cache holding cookie and other entries, as the web engine's store.

@@ -29,3 +29,19 @@ TEST(ModulePaths, SplitsTheExecutablesPathOnceAndKeepsIt) {
   kavro::platform::SetModulePathOverride({});
   ModulePaths::Reset();
 }
+
+TEST(ModulePaths, APathThatDoesNotFitTheBufferLeavesEveryPieceEmpty) {
+  const std::u16string fits = u"/opt/" + std::u16string(254, u'k');  // 259 units and the terminator
+  const std::u16string too_long = fits + u"k";
+  kavro::platform::SetModulePathOverride(fits);
+  ModulePaths::Reset();
+  EXPECT_EQ(ModulePaths::FullPath().str(), fits);
+  kavro::platform::SetModulePathOverride(too_long);
+  ModulePaths::Reset();
+  // Cut to fit, it would name another file.
+  EXPECT_TRUE(ModulePaths::FullPath().IsEmpty());
+  EXPECT_TRUE(ModulePaths::Folder().IsEmpty());
+  EXPECT_TRUE(ModulePaths::BaseName().IsEmpty());
+  kavro::platform::SetModulePathOverride({});
+  ModulePaths::Reset();
+}

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/launcher_settings.h"
 #include "desktop/module_paths.h"
 #include "platform/core/module_path.h"
 #include "platform/core/utf.h"
@@ -13,6 +12,7 @@
 #include "platform/shell/shell_execute.h"
 #include "platform/shell/shell_link.h"
 #include "platform/shell/version.h"
+#include "settings/settings_record.h"
 
 using namespace kavro::platform;
 using kavro::testing::ReadFile;
@@ -205,4 +205,11 @@ TEST_F(ShortcutsTest, PathsOfMaxPathOrMoreAreNeverUsed) {
   EXPECT_FALSE(FileExists(long_file.u16string().c_str()));
   EXPECT_TRUE(FileExists((desktop.u16string()).c_str()));
   EXPECT_FALSE(FileExists((desktop / "none.desktop").u16string().c_str()));
+
+  // An executable deeper than the buffer gets no shortcut pointing at a cut path.
+  SetModulePathOverride(u"/opt/" + std::u16string(300, u'k'));
+  ModulePaths::Reset();
+  InstallShortcuts();
+  EXPECT_TRUE(Entries(desktop).empty());
+  EXPECT_TRUE(Entries(applications).empty());
 }

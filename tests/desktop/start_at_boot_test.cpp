@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "desktop/module_paths.h"
 #include "platform/afx/app_message_box.h"
+#include "platform/core/app_identity.h"
 #include "platform/core/message_box.h"
 #include "platform/core/module_path.h"
 #include "platform/core/utf.h"
@@ -55,10 +58,12 @@ class StartAtBoot : public ::testing::Test {
     return texts;
   }
 
-  std::filesystem::path Entry(const std::string& name) const { return dir / "xdg/autostart" / (name + ".desktop"); }
+  std::filesystem::path Entry(const std::string& name) const { return dir / "config/autostart" / (name + ".desktop"); }
 
   ScratchDir dir;
-  ScopedEnv config_dirs{"XDG_CONFIG_DIRS", (dir / "xdg").string()};
+  ScopedEnv config_home{"XDG_CONFIG_HOME", (dir / "config").string()};
+  // A system folder that grants no write access must not matter.
+  ScopedEnv config_dirs{"XDG_CONFIG_DIRS", "/etc/xdg"};
   std::filesystem::path executable;
 };
 
@@ -73,6 +78,8 @@ TEST_F(StartAtBoot, EnablingTwiceWritesARealAutostartEntryAndSucceedsBothTimes) 
   const auto exec = kavro::platform::SplitExec(*entry->String("Exec"));
   ASSERT_TRUE(exec);
   EXPECT_EQ(*exec, std::vector<std::string>{executable.string()});
+  // Docks tie the started client's windows to this entry.
+  EXPECT_EQ(entry->String("StartupWMClass"), std::string(kavro::platform::kDesktopWindowClass));
   // The file is one that desktops accept.
   if (std::system("command -v desktop-file-validate >/dev/null") == 0) {
     EXPECT_EQ(std::system(("desktop-file-validate '" + Entry("kavro").string() + "'").c_str()), 0);
@@ -119,7 +126,7 @@ TEST_F(StartAtBoot, QueryFindsTheValueOfAnEarlierRunAndDisablingRemovesIt) {
 TEST_F(StartAtBoot, WithoutWriteAccessBothDirectionsShowTheAccessMessage) {
   // Mode bits with no write permission for anyone: denied even for the
   // superuser, who would otherwise write anywhere.
-  const auto folder = dir.MakeDir("xdg/autostart");
+  const auto folder = dir.MakeDir("config/autostart");
   chmod(folder.c_str(), 0555);
   for (const LONG flag : {0, 1}) {
     startAtBootEnabled = flag;
@@ -129,6 +136,29 @@ TEST_F(StartAtBoot, WithoutWriteAccessBothDirectionsShowTheAccessMessage) {
     EXPECT_EQ(startAtBootEnabled, flag);
   }
   EXPECT_FALSE(std::filesystem::exists(Entry("kavro")));
+}
+
+TEST_F(StartAtBoot, EntryTheSessionSettingsSwitchedOffReadsAsOffAndEnablingTurnsItOnAgain) {
+  for (const char* switched_off : {"Hidden=true", "X-GNOME-Autostart-enabled=false"}) {
+    EnableStartAtBoot();
+    Shown();
+    // What the desktop's session settings do to an entry the user unticks.
+    const std::string text = kavro::testing::ReadText(Entry("kavro"));
+    std::string edited;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("X-GNOME-Autostart-enabled=")) edited += line + "\n";
+    }
+    dir.Write("config/autostart/kavro.desktop", edited + switched_off + "\n");
+
+    startAtBootEnabled = 1;
+    EXPECT_EQ(QueryStartAtBoot(), 0) << switched_off;
+    EXPECT_TRUE(Shown().empty());
+
+    EnableStartAtBoot();
+    EXPECT_EQ(Shown(), std::vector<std::u16string>{kEnabled});
+    EXPECT_EQ(QueryStartAtBoot(), 1) << switched_off;
+  }
 }
 
 TEST_F(StartAtBoot, RenamedExecutableNeitherFindsNorRemovesTheOldValue) {
@@ -142,7 +172,7 @@ TEST_F(StartAtBoot, RenamedExecutableNeitherFindsNorRemovesTheOldValue) {
 }
 
 TEST_F(StartAtBoot, KeyThatCannotBeOpenedForAnotherReasonChangesNothingSilently) {
-  dir.Write("xdg", "a file where the configuration folder should be");
+  dir.Write("config", "a file where the configuration folder should be");
   startAtBootEnabled = 0;
   EnableStartAtBoot();
   EXPECT_TRUE(Shown().empty());
@@ -154,7 +184,8 @@ TEST_F(StartAtBoot, PathTooLongForTheBufferIsNotWrittenCutShort) {
   EnableStartAtBoot();
   EXPECT_EQ(Shown(), std::vector<std::u16string>{kEnableFailed});
   EXPECT_EQ(startAtBootEnabled, 0);
-  EXPECT_TRUE(!std::filesystem::exists(dir / "xdg/autostart") || std::filesystem::is_empty(dir / "xdg/autostart"));
+  EXPECT_TRUE(!std::filesystem::exists(dir / "config/autostart") ||
+              std::filesystem::is_empty(dir / "config/autostart"));
 }
 
 }  // namespace

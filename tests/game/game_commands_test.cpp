@@ -120,7 +120,7 @@ TEST_F(GameMenuTest, FullScreenItemDoesWhatF8Does) {
 }
 
 TEST_F(GameMenuTest, StartAtBootItemWritesAndRemovesTheAutostartEntryAndTheMarkFollows) {
-  const fs::path entry = dir / "xdg/autostart/kavro.desktop";
+  const fs::path entry = dir / "config/autostart/kavro.desktop";
   struct Case {
     const char* name;
     std::u16string message;

@@ -39,7 +39,11 @@ constexpr char kSpid[] = "e2e7";
 
 // The launcher's places, in client coordinates of both windows.
 constexpr Point kCloseButton{kWidth - 170, 121};
+constexpr Point kHomeButton{340, 548};
+constexpr Point kForumButton{482, 548};
+constexpr Point kServiceButton{624, 548};
 constexpr Point kPayButton{766, 548};
+constexpr Point kMinimizeBar{853, 126};              // the minimise button's own (opaque) pixels
 constexpr Point kMinimizeCorner{kWidth - 197, 135};  // bottom-right, inclusive
 constexpr Point kPictureOnly{532, 60};               // the picture where the control dialog is see-through
 constexpr Point kAccountField{667, 268};             // the login page's account field
@@ -252,16 +256,51 @@ TEST_F(LauncherE2E, MinimiseRectangleIncludesItsBottomRightCornerAndNoMore) {
   EXPECT_TRUE(LauncherWindows().empty()) << "the launcher did not minimise";
 }
 
-TEST_F(LauncherE2E, PortalButtonOpensTheDefaultBrowserWithTheChannelsAddress) {
+TEST_F(LauncherE2E, EachPortalButtonOpensItsOwnAddressInTheDefaultBrowser) {
+  Launch(Stamped());
+  // Once the login page has completed, the addresses it publishes replace the
+  // channel's; for customer service it answers no address, so the channel's
+  // stays.
+  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
+  std::this_thread::sleep_for(300ms);
+  const std::string site = loginUrl_.substr(0, loginUrl_.rfind('/'));
+  const std::string channel = "http://" + kavro::platform::ToUtf8(kPortalRedirectHost);
+  const struct {
+    const char* button;
+    Point at;
+    std::string address;
+  } cases[] = {
+      {"home", kHomeButton, site + "/url.php?url=main&spid=demo"},
+      {"forum", kForumButton, site + "/url.php?url=bbs&spid=demo"},
+      {"service", kServiceButton, channel + "/url.php?url=kf&spid=" + kSpid},
+      {"pay", kPayButton, site + "/url.php?url=pay&spid=demo"},
+  };
+  for (const auto& c : cases) {
+    Click(x_, At(c.at));
+    const auto args = BrowserArguments();
+    ASSERT_TRUE(args) << "no browser was started for " << c.button;
+    EXPECT_EQ(*args, std::vector<std::string>{c.address}) << c.button;
+  }
+  ExpectClosesWithZero();
+}
+
+TEST_F(LauncherE2E, AClickOnTheMinimiseButtonItselfMinimises) {
   Launch(Stamped());
   ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING tick", 15s));
-  std::this_thread::sleep_for(300ms);
-  Click(x_, At(kPayButton));
-  const auto args = BrowserArguments();
-  ASSERT_TRUE(args) << "no browser was started";
-  const std::string expected =
-      "http://" + kavro::platform::ToUtf8(kPortalRedirectHost) + "/url.php?url=pay&spid=" + std::string(kSpid);
-  EXPECT_EQ(*args, std::vector<std::string>{expected});
+  Click(x_, At(kMinimizeBar));
+  for (int i = 0; i < 50 && !LauncherWindows().empty(); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(LauncherWindows().empty()) << "the launcher did not minimise";
+}
+
+TEST_F(LauncherE2E, ClientDeeperThanAPathBufferLoadsItsTag) {
+  std::string folder;
+  while (sandbox_.root().string().size() + folder.size() < 300) folder += std::string(50, 'd') + "/";
+  sandbox_.MakeDir(folder);
+  const auto client = Stamped(folder + "kavro-deep");
+  ASSERT_GT(client.string().size(), 300u);
+  Launch(client);
+  // The login page named by the tag loads: the tag was read.
+  EXPECT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
   ExpectClosesWithZero();
 }
 

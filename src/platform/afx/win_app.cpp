@@ -6,6 +6,7 @@
 #include "platform/core/module_path.h"
 #include "platform/core/window_manager.h"
 #include "platform/res/resources.h"
+#include "platform/res/templates.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPWSTR command_line, int show) {
   app->m_cmdLine = command_line ? command_line : u"";
   app->m_lpCmdLine = app->m_cmdLine.data();
   app->m_nCmdShow = show;
+  // Dialogs and menus made by id find the executable's templates.
+  kavro::res::InstallTemplates();
   WCHAR title[256];
   if (!app->m_bNamed && LoadStringW(instance, AFX_IDS_APP_TITLE, title, 256) > 0) app->SetAppName(title);
   if (!app->InitInstance()) {

@@ -73,7 +73,7 @@ void Command(HWND dialog, int id) {
 
 namespace kavro::platform {
 
-SIZE DialogBaseUnits(const res::DialogTemplate& tmpl) {
+SIZE DialogBaseUnits(const DialogTemplate& tmpl) {
   if (!(tmpl.style & DS_SETFONT) || tmpl.point_size == 0) return {8, 16};
   const int cy = (tmpl.point_size * 96 * 122 + 3600) / 7200;
   return {(cy * 46 + 50) / 100, cy};
@@ -97,8 +97,8 @@ namespace kavro::platform::detail {
 void ResetDialogs() { FontFactory() = nullptr; }
 }  // namespace kavro::platform::detail
 
-HWND CreateDialogIndirectParamW(HINSTANCE instance, const kavro::res::DialogTemplate* tmpl, HWND parent, DLGPROC proc,
-                                LPARAM init) {
+HWND CreateDialogIndirectParamW(HINSTANCE instance, const kavro::platform::DialogTemplate* tmpl, HWND parent,
+                                DLGPROC proc, LPARAM init) {
   if (!tmpl) return nullptr;
   const SIZE base = DialogBaseUnits(*tmpl);
   const DWORD style = tmpl->style;
@@ -155,12 +155,12 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const kavro::res::DialogTemp
 
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR template_name, HWND parent, DLGPROC proc, LPARAM init) {
   if (!IS_INTRESOURCE(template_name)) return nullptr;
-  const auto tmpl = kavro::res::FindDialogTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(template_name)));
+  const auto tmpl = kavro::platform::FindDialogTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(template_name)));
   return tmpl ? CreateDialogIndirectParamW(instance, &*tmpl, parent, proc, init) : nullptr;
 }
 
-INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const kavro::res::DialogTemplate* tmpl, HWND parent, DLGPROC proc,
-                                LPARAM init) {
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const kavro::platform::DialogTemplate* tmpl, HWND parent,
+                                DLGPROC proc, LPARAM init) {
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
   const bool disable_owner = owner && IsWindowEnabled(owner);
   HWND hwnd = CreateDialogIndirectParamW(instance, tmpl, owner, proc, init);
@@ -183,7 +183,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const kavro::res::DialogTemp
 
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR template_name, HWND parent, DLGPROC proc, LPARAM init) {
   if (!IS_INTRESOURCE(template_name)) return -1;
-  const auto tmpl = kavro::res::FindDialogTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(template_name)));
+  const auto tmpl = kavro::platform::FindDialogTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(template_name)));
   return tmpl ? DialogBoxIndirectParamW(instance, &*tmpl, parent, proc, init) : -1;
 }
 

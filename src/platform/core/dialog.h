@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "platform/core/message_box.h"  // IDOK, IDCANCEL
+#include "platform/core/templates.h"
 #include "platform/core/window.h"
-#include "platform/res/templates.h"
 
 // WM_GETDLGCODE answers.
 inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
@@ -27,15 +27,15 @@ inline constexpr LRESULT DLGC_STATIC = 0x0100;
 inline constexpr LRESULT DLGC_BUTTON = 0x2000;
 
 // The template is given as MAKEINTRESOURCEW(id) and found with
-// kavro::res::FindDialogTemplate.
+// kavro::platform::FindDialogTemplate.
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR template_name, HWND parent, DLGPROC proc, LPARAM init);
-HWND CreateDialogIndirectParamW(HINSTANCE instance, const kavro::res::DialogTemplate* tmpl, HWND parent, DLGPROC proc,
-                                LPARAM init);
+HWND CreateDialogIndirectParamW(HINSTANCE instance, const kavro::platform::DialogTemplate* tmpl, HWND parent,
+                                DLGPROC proc, LPARAM init);
 // Modal: the owner is disabled while the dialog's loop runs. -1 when the
 // dialog cannot be created or its loop can get no more messages.
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR template_name, HWND parent, DLGPROC proc, LPARAM init);
-INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const kavro::res::DialogTemplate* tmpl, HWND parent, DLGPROC proc,
-                                LPARAM init);
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const kavro::platform::DialogTemplate* tmpl, HWND parent,
+                                DLGPROC proc, LPARAM init);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -48,7 +48,7 @@ LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT msg, WPARAM wparam, LPARAM
 namespace kavro::platform {
 
 // Base units for a template's font (see above).
-SIZE DialogBaseUnits(const res::DialogTemplate& tmpl);
+SIZE DialogBaseUnits(const DialogTemplate& tmpl);
 
 // Whether a modal dialog's loop has ended (EndDialog called), for the
 // framework's own modal loop.
@@ -57,7 +57,7 @@ INT_PTR DialogResult(HWND dialog);
 
 // The drawing layer creates the dialog font from the template's face, size
 // and weight; without a factory dialogs have no font (WM_GETFONT gives null).
-using DialogFontFactory = std::function<HFONT(const res::DialogTemplate&)>;
+using DialogFontFactory = std::function<HFONT(const DialogTemplate&)>;
 void SetDialogFontFactory(DialogFontFactory factory);
 
 }  // namespace kavro::platform

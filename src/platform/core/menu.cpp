@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/templates.h"
 #include "platform/core/window_state.h"
-#include "platform/res/templates.h"
 
 using namespace kavro::platform;
 using namespace kavro::platform::detail;
@@ -67,7 +67,7 @@ Item* FindItem(HMENU h, UINT item, UINT flags) {
   return nullptr;
 }
 
-void Fill(HMENU h, const std::vector<kavro::res::MenuItem>& items) {
+void Fill(HMENU h, const std::vector<kavro::platform::MenuItem>& items) {
   for (const auto& src : items) {
     if (src.flags & MF_POPUP) {
       HMENU sub = NewMenu(true);
@@ -154,7 +154,7 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
 
 HMENU LoadMenuW(HINSTANCE, LPCWSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;
-  const auto tmpl = kavro::res::FindMenuTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+  const auto tmpl = kavro::platform::FindMenuTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
   if (!tmpl) return nullptr;
   HMENU menu = NewMenu(false);
   Fill(menu, tmpl->items);

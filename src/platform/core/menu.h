@@ -17,7 +17,7 @@ BOOL IsMenu(HMENU menu);
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id_or_submenu, LPCWSTR text);
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 // The template is given as MAKEINTRESOURCEW(id) and found with
-// kavro::res::FindMenuTemplate.
+// kavro::platform::FindMenuTemplate.
 HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name);
 HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuItemCount(HMENU menu);

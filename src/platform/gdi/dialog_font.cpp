@@ -12,7 +12,7 @@ namespace {
 constexpr int kPointsPerInch = 72;
 constexpr int kPixelsPerInch = 96;
 
-HFONT TemplateFont(const kavro::res::DialogTemplate& tmpl) {
+HFONT TemplateFont(const kavro::platform::DialogTemplate& tmpl) {
   using Key = std::tuple<std::u16string, WORD, WORD>;
   static std::map<Key, HFONT> fonts;
   const Key key{tmpl.font_face, tmpl.point_size, tmpl.weight};

@@ -9,41 +9,47 @@ namespace kavro::res {
 
 namespace {
 
-struct Registry {
-  std::map<UINT, DialogTemplate> dialogs;
-  std::map<UINT, MenuTemplate> menus;
+class TemplateTable final : public kavro::platform::TemplateSource {
+ public:
+  // The built-in templates go straight into the maps: going through the
+  // Register functions here would re-enter the table's initialisation.
+  TemplateTable() { AddBuiltinTemplates(m_dialogs, m_menus); }
+
+  std::optional<DialogTemplate> FindDialog(UINT id) const override {
+    const auto it = m_dialogs.find(id);
+    if (it == m_dialogs.end()) return std::nullopt;
+    return it->second;
+  }
+  std::optional<MenuTemplate> FindMenu(UINT id) const override {
+    const auto it = m_menus.find(id);
+    if (it == m_menus.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void Add(UINT id, DialogTemplate tmpl) { m_dialogs[id] = std::move(tmpl); }
+  void Add(UINT id, MenuTemplate tmpl) { m_menus[id] = std::move(tmpl); }
+
+ private:
+  std::map<UINT, DialogTemplate> m_dialogs;
+  std::map<UINT, MenuTemplate> m_menus;
 };
 
-// The built-in templates are added straight into the maps while the registry
-// is being made; going through the Register functions here would re-enter
-// this initialisation.
-Registry& TheRegistry() {
-  static Registry registry = [] {
-    Registry r;
-    AddBuiltinTemplates(r.dialogs, r.menus);
-    return r;
-  }();
-  return registry;
+TemplateTable& TheTable() {
+  static TemplateTable table;
+  [[maybe_unused]] static const bool installed = (kavro::platform::SetTemplateSource(&table), true);
+  return table;
 }
 
 }  // namespace
 
-std::optional<DialogTemplate> FindDialogTemplate(UINT id) {
-  auto& dialogs = TheRegistry().dialogs;
-  auto it = dialogs.find(id);
-  if (it == dialogs.end()) return std::nullopt;
-  return it->second;
-}
+std::optional<DialogTemplate> FindDialogTemplate(UINT id) { return TheTable().FindDialog(id); }
 
-std::optional<MenuTemplate> FindMenuTemplate(UINT id) {
-  auto& menus = TheRegistry().menus;
-  auto it = menus.find(id);
-  if (it == menus.end()) return std::nullopt;
-  return it->second;
-}
+std::optional<MenuTemplate> FindMenuTemplate(UINT id) { return TheTable().FindMenu(id); }
 
-void RegisterDialogTemplate(UINT id, DialogTemplate tmpl) { TheRegistry().dialogs[id] = std::move(tmpl); }
+void RegisterDialogTemplate(UINT id, DialogTemplate tmpl) { TheTable().Add(id, std::move(tmpl)); }
 
-void RegisterMenuTemplate(UINT id, MenuTemplate tmpl) { TheRegistry().menus[id] = std::move(tmpl); }
+void RegisterMenuTemplate(UINT id, MenuTemplate tmpl) { TheTable().Add(id, std::move(tmpl)); }
+
+void InstallTemplates() { kavro::platform::SetTemplateSource(&TheTable()); }
 
 }  // namespace kavro::res

@@ -1,51 +1,28 @@
-// Dialog and menu templates as the resource table holds them, and the
-// registry of templates by id. The resource module registers the client's own
-// templates; tests may register more.
+// The resource table's dialog and menu templates by id: the client's own,
+// added when the table is first used, and any that tests register. The table
+// is the window manager's template source from its first use on (or from
+// InstallTemplates), so that dialogs and menus made by id find it.
 #pragma once
 
 #include <optional>
-#include <string>
-#include <vector>
 
-#include "platform/core/types.h"
+#include "platform/core/templates.h"
 
 namespace kavro::res {
 
-struct DialogControl {
-  int id = 0;                 // -1 for a static placeholder
-  std::u16string class_name;  // "STATIC", "BUTTON", ...
-  std::u16string text;
-  DWORD style = 0;
-  DWORD ex_style = 0;
-  SHORT x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-};
-
-struct DialogTemplate {
-  DWORD style = 0;
-  DWORD ex_style = 0;
-  SHORT x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-  std::u16string caption;
-  std::u16string font_face;  // with DS_SETFONT
-  WORD point_size = 0;
-  WORD weight = 400;
-  std::vector<DialogControl> controls;
-};
-
-struct MenuItem {
-  UINT id = 0;                  // command id; 0 for a pop-up or a separator
-  std::u16string text;          // empty for a separator
-  UINT flags = 0;               // MF_CHECKED, MF_GRAYED, MF_SEPARATOR, MF_POPUP as in the resource
-  std::vector<MenuItem> items;  // the pop-up's items
-};
-
-struct MenuTemplate {
-  std::vector<MenuItem> items;  // the menu bar; each pop-up holds its items
-};
+using DialogControl = kavro::platform::DialogControl;
+using DialogTemplate = kavro::platform::DialogTemplate;
+using MenuItem = kavro::platform::MenuItem;
+using MenuTemplate = kavro::platform::MenuTemplate;
 
 std::optional<DialogTemplate> FindDialogTemplate(UINT id);
 std::optional<MenuTemplate> FindMenuTemplate(UINT id);
 
 void RegisterDialogTemplate(UINT id, DialogTemplate tmpl);
 void RegisterMenuTemplate(UINT id, MenuTemplate tmpl);
+
+// Makes the table the window manager's template source now; the application
+// calls it as it starts.
+void InstallTemplates();
 
 }  // namespace kavro::res

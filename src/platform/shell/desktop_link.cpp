@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/core/app_identity.h"
 #include "platform/core/module_path.h"
 #include "platform/core/types.h"
 #include "platform/core/utf.h"
@@ -15,7 +16,6 @@
 namespace kavro::platform {
 namespace {
 
-constexpr UINT kClientIconId = 128;
 constexpr unsigned kEntryMode = 0755;
 constexpr unsigned kIconMode = 0644;
 
@@ -65,6 +65,9 @@ std::string FormatDesktopLink(const std::u16string& entry_path, const DesktopLin
   if (icon.empty()) icon = link.target.substr(link.target.rfind(kPathSeparator) + 1);
   entry.SetString("Icon", ToUtf8(icon));
   entry.SetString("Terminal", "false");
+  // The client's windows carry this class whatever the executable is called,
+  // so docks and taskbars tie them to the entry they were started from.
+  entry.SetString("StartupWMClass", kDesktopWindowClass);
   return entry.Serialize();
 }
 

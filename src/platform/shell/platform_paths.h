@@ -31,7 +31,9 @@ std::u16string CacheHomeDirectory();
 // config home, else $HOME/Desktop.
 std::u16string DesktopDirectory();
 
-// The web engine's disk cache and its website data (cookies, storage).
+// The web engine's cache folder (its disk and offline-application caches and
+// nothing else: the cache cleaning empties it) and its website data
+// (cookies, storage, HSTS and every other kind of site data).
 std::u16string WebCacheDirectory();
 std::u16string WebDataDirectory();
 

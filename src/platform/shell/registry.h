@@ -1,8 +1,10 @@
 // The registry. Keys with a meaning on the desktop are backed by it:
 //  - HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run: each
-//    value is a system-wide autostart entry NAME.desktop in the autostart
-//    folder of the first $XDG_CONFIG_DIRS folder (/etc/xdg/autostart by
-//    default); its data is the entry's command.
+//    value is the user's own autostart entry NAME.desktop in
+//    $XDG_CONFIG_HOME/autostart (~/.config/autostart by default), which the
+//    desktop session starts when the user logs in; its data is the entry's
+//    command. An entry the session was told not to start (Hidden=true,
+//    X-GNOME-Autostart-enabled=false) reads as absent.
 //  - HKEY_CLASSES_ROOT\SCHEME\shell\open\command: read-only; its default value
 //    is the command of the desktop's default handler of SCHEME addresses in
 //    Windows command-line form, with "%1" where the address goes.

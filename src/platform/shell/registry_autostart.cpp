@@ -1,37 +1,34 @@
-// The Run key over the system-wide autostart folder: a value NAME is the
-// Desktop Entry NAME.desktop that the desktop session starts at login.
+// The Run key over the user's own autostart folder: a value NAME is the
+// Desktop Entry NAME.desktop that the desktop session starts when this user
+// logs in. Starting at login needs no administrator on a Linux desktop, so
+// the folder is the user's, $XDG_CONFIG_HOME/autostart.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
+#include "platform/core/app_identity.h"
 #include "platform/core/utf.h"
 #include "platform/shell/command_line.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/shell/file_io.h"
+#include "platform/shell/platform_paths.h"
 #include "platform/shell/registry.h"
 #include "platform/shell/registry_key.h"
 
 namespace kavro::platform::registry {
 namespace {
 
-// The autostart folder of the first system configuration folder.
-std::string AutostartFolder() {
-  std::string_view dirs;
-  if (const char* env = std::getenv("XDG_CONFIG_DIRS")) dirs = env;
-  while (!dirs.empty()) {
-    const std::size_t colon = dirs.find(':');
-    const std::string_view first = dirs.substr(0, colon);
-    // Relative entries are not valid configuration folders and are skipped.
-    if (!first.empty() && first.front() == '/') return std::string(first) + "/autostart";
-    if (colon == std::string_view::npos) break;
-    dirs.remove_prefix(colon + 1);
-  }
-  return "/etc/xdg/autostart";
+std::string AutostartFolder() { return ToUtf8(ConfigHomeDirectory()) + "/autostart"; }
+
+// Whether the session would start the entry at login: desktops honour both
+// the standard Hidden key and GNOME's switch, which their session settings
+// write to turn an entry off without deleting it.
+bool SessionStarts(const DesktopEntry& entry) {
+  return !entry.Boolean("Hidden", false) && entry.Boolean("X-GNOME-Autostart-enabled", true);
 }
 
 bool InCallersGroups(gid_t gid) {
@@ -150,8 +147,9 @@ class AutostartKey final : public OpenKey {
     const auto text = ReadWholeFile(EntryPath(name));
     if (!text) return errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno);
     const auto entry = DesktopEntry::Parse(*text);
-    // A hidden entry is one the desktop treats as deleted.
-    if (!entry || entry->Boolean("Hidden", false)) return ERROR_FILE_NOT_FOUND;
+    // An entry the session will not start is no value: the check mark must
+    // say what happens at the next login.
+    if (!entry || !SessionStarts(*entry)) return ERROR_FILE_NOT_FOUND;
     const auto exec = entry->String("Exec");
     if (!exec) return ERROR_FILE_NOT_FOUND;
     value.type = REG_SZ;
@@ -169,6 +167,7 @@ class AutostartKey final : public OpenKey {
     entry.SetString("Type", "Application");
     entry.SetString("Name", ToUtf8(name));
     entry.SetString("Exec", JoinExecArguments(args));
+    entry.SetString("StartupWMClass", kDesktopWindowClass);
     entry.SetString("X-GNOME-Autostart-enabled", "true");
     if (const int error = WriteWholeFile(EntryPath(name), entry.Serialize(), 0644)) return ErrorFromErrno(error);
     return ERROR_SUCCESS;

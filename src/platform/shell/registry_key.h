@@ -32,7 +32,7 @@ std::u16string StringFromData(std::span<const BYTE> data);
 std::vector<BYTE> DataFromString(std::u16string_view text);
 
 // Each backend opens its key or returns an error code in `error`.
-// The Run key over the system-wide autostart folder.
+// The Run key over the user's autostart folder.
 std::unique_ptr<OpenKey> OpenAutostartKey(bool for_write, LSTATUS& error);
 // SCHEME\shell\open\command over the desktop's default handler of SCHEME.
 std::unique_ptr<OpenKey> OpenSchemeCommandKey(std::u16string_view scheme, bool for_write, LSTATUS& error);

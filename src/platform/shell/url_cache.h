@@ -1,6 +1,8 @@
-// The URL cache: what the web engine keeps of the sites it visited, one entry
-// per site and kind of data; cookie data are the cookie entries. The web layer
-// registers the cache it keeps; until then the cache is empty.
+// The URL cache: the web engine's caches of what it downloaded from the sites
+// it visited, and their cookies, one entry per site and kind; cookie data are
+// the cookie entries. Other site data (local storage, databases) is no cache
+// and has no entries. The web layer registers the cache it keeps; until then
+// the cache is empty.
 #pragma once
 
 #include <memory>

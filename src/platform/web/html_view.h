@@ -8,7 +8,7 @@
 //
 // The view lives here rather than beside the other framework classes because
 // it needs the engine and the presenter, which themselves build on the
-// framework; "platform/afx/html_view.h" forwards here.
+// framework.
 //
 // The browser is a hosted control: Create fails, creating no window, until
 // the program has enabled control containment (AfxEnableControlContainer),

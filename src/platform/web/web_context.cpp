@@ -38,10 +38,17 @@ Profile CreateProfile() {
   g_mkdir_with_parents(data_dir.c_str(), 0700);
   g_mkdir_with_parents(cache_dir.c_str(), 0700);
 
+  // The cache folder is what the cache cleaning empties, so it must hold the
+  // engine's caches only: its HSTS list and the sites' Cache API stores,
+  // which it would put there too, are site data and live with the rest.
+  const std::string hsts_dir = data_dir + "/hsts";
+  const std::string dom_cache_dir = data_dir + "/CacheStorage";
+
   Profile profile;
-  profile.data =
-      WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
-                                               data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr));
+  profile.data = WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
+                                                          data_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
+                                                          "hsts-cache-directory", hsts_dir.c_str(),
+                                                          "dom-cache-directory", dom_cache_dir.c_str(), nullptr));
   profile.context = webkit_web_context_new_with_website_data_manager(profile.data);
   // A browser's cache model keeps pages and resources on disk between runs.
   webkit_web_context_set_cache_model(profile.context, WEBKIT_CACHE_MODEL_WEB_BROWSER);

@@ -23,23 +23,22 @@ struct DataKind {
   std::u16string_view name;
 };
 
-// Every kind the engine keeps per site, under the name its entries carry.
+// The kinds that are cache entries: the engine's caches of downloaded
+// content, and the cookies. Local storage, IndexedDB, service workers, HSTS
+// and the other site data are no cache: they are never listed, so no
+// cleaning can remove them.
 constexpr std::array kKinds = {
     DataKind{WEBKIT_WEBSITE_DATA_COOKIES, u"cookie"},
     DataKind{WEBKIT_WEBSITE_DATA_MEMORY_CACHE, u"memory-cache"},
     DataKind{WEBKIT_WEBSITE_DATA_DISK_CACHE, u"disk-cache"},
     DataKind{WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE, u"application-cache"},
-    DataKind{WEBKIT_WEBSITE_DATA_SESSION_STORAGE, u"session-storage"},
-    DataKind{WEBKIT_WEBSITE_DATA_LOCAL_STORAGE, u"local-storage"},
-    DataKind{WEBKIT_WEBSITE_DATA_WEBSQL_DATABASES, u"websql"},
-    DataKind{WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES, u"indexeddb"},
-    DataKind{WEBKIT_WEBSITE_DATA_PLUGIN_DATA, u"plugin-data"},
-    DataKind{WEBKIT_WEBSITE_DATA_DEVICE_ID_HASH_SALT, u"device-id-salt"},
-    DataKind{WEBKIT_WEBSITE_DATA_HSTS_CACHE, u"hsts"},
-    DataKind{WEBKIT_WEBSITE_DATA_ITP, u"tracking-prevention"},
-    DataKind{WEBKIT_WEBSITE_DATA_SERVICE_WORKER_REGISTRATIONS, u"service-worker"},
-    DataKind{WEBKIT_WEBSITE_DATA_DOM_CACHE, u"dom-cache"},
 };
+
+constexpr WebKitWebsiteDataTypes kListedTypes = [] {
+  int types = 0;
+  for (const DataKind& kind : kKinds) types |= kind.type;
+  return static_cast<WebKitWebsiteDataTypes>(types);
+}();
 
 std::optional<DataKind> KindNamed(std::u16string_view name) {
   for (const DataKind& kind : kKinds) {
@@ -62,7 +61,7 @@ class SiteList {
     };
     auto* pending = new Pending;
     webkit_website_data_manager_fetch(
-        manager, WEBKIT_WEBSITE_DATA_ALL, nullptr,
+        manager, kListedTypes, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
           auto* state = static_cast<Pending*>(data);
           state->sites = webkit_website_data_manager_fetch_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);

@@ -1,7 +1,9 @@
 // The URL cache over the engine's website data: one entry per site and kind
-// of data, named "KIND:SITE" ("cookie:127.0.0.1", "disk-cache:127.0.0.1").
-// Cookie data are the COOKIE_CACHE_ENTRY entries, everything else a
-// NORMAL_CACHE_ENTRY. Reads and deletions wait for the engine's answer within
+// of cache, named "KIND:SITE" ("cookie:127.0.0.1", "disk-cache:127.0.0.1").
+// The kinds are the engine's caches of downloaded content (memory, disk and
+// offline-application caches), NORMAL_CACHE_ENTRY entries, and the cookies,
+// COOKIE_CACHE_ENTRY entries. Every other kind of site data is not cache and
+// is never listed. Reads and deletions wait for the engine's answer within
 // the bounded wait.
 #pragma once
 

@@ -8,7 +8,7 @@
 
 using namespace kavro::test;
 using namespace kavro::platform;
-using kavro::res::DialogTemplate;
+using kavro::platform::DialogTemplate;
 
 namespace {
 
@@ -129,17 +129,53 @@ TEST_F(Dialogs, AModalLoopThatCanGetNoMoreMessagesEndsWithMinusOne) {
   EXPECT_TRUE(TopLevelWindowsInZOrder().empty());
 }
 
-TEST_F(Dialogs, BuiltinTemplatesAreFoundById) {
+// What the resource layer hands the window manager: templates by id.
+class TestTemplates final : public TemplateSource {
+ public:
+  std::optional<DialogTemplate> FindDialog(UINT id) const override {
+    if (id != kDialogId) return std::nullopt;
+    DialogTemplate t = Template(WS_POPUP | WS_THICKFRAME | DS_SETFONT, 9, 200, 100);
+    t.controls.push_back({-1, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 0, 10, 10, 17, 8});
+    return t;
+  }
+  std::optional<MenuTemplate> FindMenu(UINT id) const override {
+    if (id != kMenuId) return std::nullopt;
+    MenuTemplate menu;
+    menu.items.push_back(
+        {0, u"", MF_POPUP, {{32780, u"one", 0, {}}, {32781, u"two", MF_CHECKED, {}}, {32782, u"three", 0, {}}}});
+    return menu;
+  }
+  static constexpr UINT kDialogId = 130;
+  static constexpr UINT kMenuId = 147;
+};
+
+class InstalledTemplates {
+ public:
+  InstalledTemplates() { SetTemplateSource(&m_source); }
+  ~InstalledTemplates() { SetTemplateSource(nullptr); }
+  InstalledTemplates(const InstalledTemplates&) = delete;
+  InstalledTemplates& operator=(const InstalledTemplates&) = delete;
+
+ private:
+  TestTemplates m_source;
+};
+
+TEST_F(Dialogs, TemplatesByIdComeFromTheInstalledSource) {
+  EXPECT_EQ(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(130), nullptr, nullptr, 0), nullptr) << "no source yet";
+  EXPECT_EQ(LoadMenuW(nullptr, MAKEINTRESOURCEW(147)), nullptr) << "no source yet";
+  InstalledTemplates installed;
   HWND h = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(130), nullptr, nullptr, 0);
   ASSERT_NE(h, nullptr);
   EXPECT_NE(GetDlgItem(h, -1), nullptr);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & WS_THICKFRAME, WS_THICKFRAME);
   EXPECT_EQ(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(9999), nullptr, nullptr, 0), nullptr);
+  EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(9999), nullptr, nullptr, 0), -1);
 }
 
 class Menus : public WindowTest {};
 
 TEST_F(Menus, TemplateMenuCheckMarksAndTrackingPostTheChoice) {
+  InstalledTemplates installed;
   HMENU bar = LoadMenuW(nullptr, MAKEINTRESOURCEW(147));
   ASSERT_NE(bar, nullptr);
   HMENU popup = GetSubMenu(bar, 0);

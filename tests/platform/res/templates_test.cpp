@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/dialog.h"
+#include "platform/core/menu.h"
 #include "platform/core/menu_flags.h"
 #include "platform/res/game_title.h"
 
@@ -74,6 +76,24 @@ TEST(Templates, MissingIdsAreNotFound) {
   EXPECT_FALSE(FindDialogTemplate(103));
   EXPECT_FALSE(FindMenuTemplate(148));
   EXPECT_FALSE(FindMenuTemplate(102)) << "dialogs and menus are separate tables";
+}
+
+TEST(Templates, TheTableIsWhereTheWindowManagerFindsTemplatesById) {
+  kavro::platform::SetTemplateSource(nullptr);
+  InstallTemplates();
+  HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(102), nullptr, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(GetDlgItem(dialog, -1), nullptr) << "the browser's placeholder";
+  DestroyWindow(dialog);
+  HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(147));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 0)), 3);
+  DestroyMenu(menu);
+  // A template registered later is found the same way.
+  DialogTemplate extra;
+  extra.style = WS_POPUP;
+  RegisterDialogTemplate(4321, extra);
+  EXPECT_TRUE(kavro::platform::FindDialogTemplate(4321));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/utf.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/shell/registry_key.h"
 #include "scratch.h"
@@ -35,8 +36,10 @@ std::optional<std::u16string> QueryString(HKEY key, LPCWSTR name) {
 class RunKey : public ::testing::Test {
  protected:
   ScratchDir dir;
+  ScopedEnv config_home{"XDG_CONFIG_HOME", (dir / "config").string()};
+  // The system's folders are the administrator's: never used.
   ScopedEnv config_dirs{"XDG_CONFIG_DIRS", (dir / "xdg").string() + ":/etc/xdg"};
-  std::filesystem::path autostart = dir / "xdg/autostart";
+  std::filesystem::path autostart = dir / "config/autostart";
 };
 
 TEST_F(RunKey, ValueIsAValidAutostartEntryThatReadsBack) {
@@ -105,13 +108,13 @@ TEST_F(RunKey, WriteAccessFollowsTheFolderModeBitsEvenForTheSuperuser) {
     mode_t mode;
     LSTATUS expected;
   } cases[] = {
-      {"writable autostart folder", "xdg/autostart", 0755, ERROR_SUCCESS},
-      {"read-only autostart folder", "xdg/autostart", 0555, ERROR_ACCESS_DENIED},
-      {"missing folder under a writable parent", "xdg", 0755, ERROR_SUCCESS},
-      {"missing folder under a read-only parent", "xdg", 0555, ERROR_ACCESS_DENIED},
+      {"writable autostart folder", "config/autostart", 0755, ERROR_SUCCESS},
+      {"read-only autostart folder", "config/autostart", 0555, ERROR_ACCESS_DENIED},
+      {"missing folder under a writable parent", "config", 0755, ERROR_SUCCESS},
+      {"missing folder under a read-only parent", "config", 0555, ERROR_ACCESS_DENIED},
   };
   for (const auto& c : cases) {
-    std::filesystem::remove_all(dir / "xdg");
+    std::filesystem::remove_all(dir / "config");
     const auto folder = dir.MakeDir(c.existing);
     chmod(folder.c_str(), c.mode);
     HKEY key = nullptr;
@@ -154,14 +157,46 @@ TEST_F(RunKey, QueryNeverWritesPastTheOfferedSize) {
   RegCloseKey(key);
 }
 
-TEST_F(RunKey, EntriesFromElsewhereReadAsCommandLinesAndHiddenOnesAsAbsent) {
-  dir.Write("xdg/autostart/tool.desktop", "[Desktop Entry]\nType=Application\nExec=\"/opt/a b/tool\" --tray %U\n");
-  dir.Write("xdg/autostart/gone.desktop", "[Desktop Entry]\nExec=/bin/true\nHidden=true\n");
+TEST_F(RunKey, EntriesReadAsTheSessionWouldStartThem) {
+  const struct {
+    const char* name;
+    std::string keys;
+    std::optional<std::u16string> value;
+  } cases[] = {
+      {"tool", "Type=Application\nExec=\"/opt/a b/tool\" --tray %U\n", u"\"/opt/a b/tool\" --tray"},
+      {"on", "Exec=/bin/true\nX-GNOME-Autostart-enabled=true\n", u"/bin/true"},
+      // What the desktop's session settings write to turn an entry off.
+      {"hidden", "Exec=/bin/true\nHidden=true\n", std::nullopt},
+      {"switched-off", "Exec=/bin/true\nX-GNOME-Autostart-enabled=false\n", std::nullopt},
+      {"no-command", "Type=Application\n", std::nullopt},
+  };
+  for (const auto& c : cases)
+    dir.Write(std::string("config/autostart/") + c.name + ".desktop", "[Desktop Entry]\n" + c.keys);
+  // The same name in a system folder is not the user's value.
+  dir.Write("xdg/autostart/system.desktop", "[Desktop Entry]\nExec=/bin/true\n");
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRun, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
-  EXPECT_EQ(QueryString(key, u"tool"), u"\"/opt/a b/tool\" --tray");
-  EXPECT_EQ(QueryString(key, u"gone"), std::nullopt);
+  for (const auto& c : cases) {
+    EXPECT_EQ(QueryString(key, kavro::platform::FromUtf8(c.name).c_str()), c.value) << c.name;
+  }
+  EXPECT_EQ(QueryString(key, u"system"), std::nullopt);
   RegCloseKey(key);
+}
+
+TEST(RunKeyFolder, IsTheAutostartFolderOfTheConfigHomeOrItsDefault) {
+  ScratchDir dir;
+  ScopedEnv home("HOME", dir.root().string());
+  const std::optional<std::string> config_homes[] = {std::nullopt, "", "relative/config"};
+  for (const auto& config_home : config_homes) {
+    // Unset, empty or relative: the documented default under the home folder.
+    ScopedEnv config("XDG_CONFIG_HOME", config_home);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRun, 0, KEY_WRITE, &key), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(key, u"kavro", u"/usr/bin/kavro"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(std::filesystem::exists(dir / ".config/autostart/kavro.desktop")) << config_home.value_or("unset");
+    std::filesystem::remove_all(dir / ".config");
+  }
 }
 
 TEST(SchemeCommand, ExecBecomesAWindowsCommandLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/core/app_identity.h"
 #include "platform/core/utf.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/shell/desktop_link.h"
@@ -92,6 +93,7 @@ TEST(ShellLink, SaveWritesAnExecutableDesktopEntryThatQuotesTheTarget) {
     EXPECT_EQ(StripFieldCodes(arguments->front()), ToUtf8(c.target));
     EXPECT_EQ(entry->String("Path"), "/opt/kavro/");
     EXPECT_TRUE(entry->String("Icon"));
+    EXPECT_EQ(entry->String("StartupWMClass"), std::string(kDesktopWindowClass));
   }
   struct stat info {};
   ASSERT_EQ(stat(ToUtf8(file).c_str(), &info), 0);

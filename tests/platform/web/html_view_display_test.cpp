@@ -4,11 +4,11 @@
 // The project's headers before GLib's, whose TRUE and FALSE are macros.
 #include "platform/afx/control_container.h"
 #include "platform/afx/framework.h"
-#include "platform/afx/html_view.h"
 #include "platform/core/window_manager.h"
 #include "platform/gtk/presenter.h"
 #include "platform/shell/shell_folders.h"
 #include "platform/web/browser_engine.h"
+#include "platform/web/html_view.h"
 #include "platform/web/page_document.h"
 #include "platform/web/web_fixture.h"
 

@@ -9,13 +9,16 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "e2e/harness.h"
 #include "platform/core/utf.h"
 #include "platform/web/wait.h"
 
@@ -83,6 +86,15 @@ void PrepareEnvironment() {
     // Classic scroll bars that take room, so that a shown bar can be seen
     // from the page (overlay bars take none).
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    // An X server of the process's own: the keyboard focus and the pointer
+    // belong to a whole server, and the window manager's windows take the
+    // focus when they become active, so test processes that share a server
+    // take keys typed for one another. Without Xvfb, the display given.
+    static std::unique_ptr<kavro::e2e::XServer> server;
+    if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) {
+      server = std::make_unique<kavro::e2e::XServer>();
+      if (server->ok()) setenv("DISPLAY", server->display().c_str(), 1);
+    }
     if (!gtk_init_check(nullptr, nullptr)) {
       std::fputs("no display: run under xvfb-run\n", stderr);
       std::abort();
@@ -182,6 +194,34 @@ cairo_surface_t* ShownEngine::Snapshot() {
 
 void RunEventsFor(std::chrono::milliseconds duration) {
   WaitUntil([] { return false; }, duration);
+}
+
+bool WaitForDiskCacheToSettle(std::chrono::milliseconds timeout) {
+  const std::string folder = Root() + "/cache";
+  // What the cache folder holds: every file with its size.
+  const auto state = [&] {
+    std::vector<std::pair<std::string, std::uintmax_t>> files;
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+      if (it->is_regular_file(ignored)) files.emplace_back(it->path().string(), it->file_size(ignored));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  constexpr auto kQuiet = 1s;
+  auto last = state();
+  auto unchanged_since = std::chrono::steady_clock::now();
+  return WaitUntil(
+      [&] {
+        auto now = state();
+        if (now != last) {
+          last = std::move(now);
+          unchanged_since = std::chrono::steady_clock::now();
+        }
+        return !last.empty() && std::chrono::steady_clock::now() - unchanged_since >= kQuiet;
+      },
+      timeout);
 }
 
 unsigned PixelAt(cairo_surface_t* surface, int x, int y) {

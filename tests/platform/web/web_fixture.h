@@ -18,8 +18,9 @@ namespace kavro::web::test {
 
 using namespace std::chrono_literals;
 
-// Points XDG_DATA_HOME and XDG_CACHE_HOME at a fresh folder and opens the
-// display; once per process, before the first engine. Fails the process
+// Points XDG_DATA_HOME and XDG_CACHE_HOME at a fresh folder and opens a
+// display: an Xvfb of the process's own where Xvfb is installed, else the
+// one given; once per process, before the first engine. Fails the process
 // without a display.
 void PrepareEnvironment();
 
@@ -68,6 +69,12 @@ class ShownEngine {
   int m_documents = 0;
   std::function<void()> m_on_document;
 };
+
+// Waits until the engine has written what it caches to disk: the profile's
+// cache folder holds files and none has come, gone or changed size for a
+// second. The engine writes in the background, after the page has loaded
+// and even after its view is gone.
+bool WaitForDiskCacheToSettle(std::chrono::milliseconds timeout = 20s);
 
 // Lets events run for a while.
 void RunEventsFor(std::chrono::milliseconds duration);
