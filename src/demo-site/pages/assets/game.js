@@ -29,6 +29,11 @@
     };
   }
 
+  // The page's own size, for tests of the window around it.
+  window.pageSize = function () {
+    return window.innerWidth + " " + window.innerHeight;
+  };
+
   var LIVES = 3;
   var BEST_KEY = "kavro_best_score";
 
