@@ -254,20 +254,28 @@ TEST_F(GameWindowE2E, PayOpensTheDefaultBrowserWithTheCurrentPayAddress) {
 }
 
 TEST_F(GameWindowE2E, ThePageFollowsEverySizeTheUserDragsTheWindowTo) {
-  GTEST_SKIP() << "needs the presenter: a top-level window with an embedded browser view does not shrink on the "
-                  "display; the display window keeps (nearly) its former size and the presenter takes that back as "
-                  "the window's new size";
   Start();
   Click(x_, kRestoreButton);
   ASSERT_TRUE(WaitForState("normal"));
+  // The restored window is 1000 x 600, centred on the screen.
+  ASSERT_TRUE(WaitForLast("RECT ", "460 240 1460 840"));
   EXPECT_TRUE(PageFillsClient());
-  // The restored window is 1000 x 600, centred: (460, 240)-(1460, 840).
-  Drag(x_, {1458, 838}, {1200, 700});
-  EXPECT_TRUE(PageFillsClient()) << "smaller";
-  Drag(x_, {1198, 698}, {1700, 1000});
-  EXPECT_TRUE(PageFillsClient()) << "larger";
-  Drag(x_, {461, 500}, {300, 500});
-  EXPECT_TRUE(PageFillsClient()) << "by the left edge";
+  struct Case {
+    const char* name;
+    Point from, to;
+    const char* rect;
+  } cases[] = {
+      {"smaller by the bottom-right corner", {1458, 838}, {1200, 700}, "460 240 1202 702"},
+      {"larger by the bottom-right corner", {1200, 700}, {1700, 1000}, "460 240 1702 1002"},
+      {"wider by the left edge", {461, 500}, {300, 500}, "299 240 1702 1002"},
+      {"narrower by the right edge", {1700, 600}, {1000, 600}, "299 240 1002 1002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drag(x_, c.from, c.to);
+    EXPECT_TRUE(WaitForLast("RECT ", c.rect)) << Last("RECT ");
+    EXPECT_TRUE(PageFillsClient());
+  }
   Shoot("dragged");
 }
 

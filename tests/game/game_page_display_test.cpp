@@ -154,7 +154,7 @@ TEST_F(GamePageTest, PagesWithoutAStringAnswerReloadTheGameAddressAndStoreNothin
   }
 }
 
-TEST_F(GamePageTest, ThePageFillsTheClientAreaMaximisedAndInFullScreen) {
+TEST_F(GamePageTest, ThePageFillsTheClientAreaMaximisedRestoredAndInFullScreen) {
   ASSERT_TRUE(Open(u"/game.html?server_name=a&client=1"));
   struct Case {
     const char* name;
@@ -163,6 +163,8 @@ TEST_F(GamePageTest, ThePageFillsTheClientAreaMaximisedAndInFullScreen) {
       {"maximised", [] {}},
       {"full screen", [&] { m_game->ToggleFullScreen(); }},
       {"back from full screen", [&] { m_game->ToggleFullScreen(); }},
+      {"restored", [&] { m_game->ShowWindow(SW_RESTORE); }},
+      {"maximised again", [&] { m_game->ShowWindow(SW_SHOWMAXIMIZED); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,8 +174,10 @@ TEST_F(GamePageTest, ThePageFillsTheClientAreaMaximisedAndInFullScreen) {
 }
 
 // Off until the presenter lets a top-level window with an embedded view
-// shrink: the display window keeps (nearly) its former size and the window
-// manager takes that back as the window's new size.
+// shrink by more than its frame in one step: the display window keeps nearly
+// its former size (the view's former size still holds it open) and the
+// window manager takes that back as the window's new size. A user's drag,
+// in small steps, is not affected (see the end-to-end tests).
 TEST_F(GamePageTest, DISABLED_ThePageFollowsTheWindowWhenItShrinks) {
   ASSERT_TRUE(Open(u"/game.html?server_name=a&client=1"));
   struct Case {
