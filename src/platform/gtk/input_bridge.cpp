@@ -2,6 +2,7 @@
 // same injection path the headless tests drive, in screen (root) coordinates,
 // so hit testing, capture, double clicks on the window manager's clock, the
 // move and size loops and dialog keys behave as they do headless.
+#include <array>
 #include <cmath>
 
 #include "platform/core/window.h"
@@ -67,6 +68,24 @@ gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer) {
   return TRUE;
 }
 
+// WebKit gives a key that the page left unhandled back to the window as the
+// same event once more, after the page had its say (often after the key's
+// release); the window manager has seen it already.
+bool SeenBefore(const GdkEventKey* event) {
+  struct Seen {
+    GdkEventType type;
+    guint32 time;
+    guint16 code;
+  };
+  static std::array<Seen, 8> recent{};
+  static std::size_t next = 0;
+  for (const Seen& s : recent)
+    if (s.type == event->type && s.time == event->time && s.code == event->hardware_keycode) return true;
+  recent[next] = Seen{event->type, event->time, event->hardware_keycode};
+  next = (next + 1) % recent.size();
+  return false;
+}
+
 gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer) {
   const bool down = event->type == GDK_KEY_PRESS;
   const int vk = VirtualKeyOf(event);
@@ -75,6 +94,7 @@ gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer) {
   if (NativeChild* native = p ? p->NativeHolding(gtk_window_get_focus(GTK_WINDOW(widget))) : nullptr) {
     // The window manager's pre-translation chain sees the key first; the
     // widget gets it only when no handler took it.
+    if (SeenBefore(event)) return FALSE;
     if (vk && platform::OfferKeyToPreTranslation(native->child, vk, down)) return TRUE;
     return FALSE;
   }

@@ -8,11 +8,30 @@
   var reloaded = params.get("reload") === "1";
 
   // The game window reloads the game through this address: the page itself,
-  // marked as a reload.
-  window.loginRefUrl = function () {
-    var href = location.href.split("#")[0];
-    if (/[?&]reload=1(&|$)/.test(href)) return href;
-    return href + (href.indexOf("?") < 0 ? "?" : "&") + "reload=1";
+  // marked as a reload. Variants for testing the client: "ref=missing"
+  // publishes no such member, "ref=number" answers with a number and
+  // "ref=empty" with an empty string. Every call is counted for the tab
+  // (sessionStorage "loginRefUrlCalls"), across reloads.
+  var refMode = params.get("ref");
+  if (refMode !== "missing") {
+    window.loginRefUrl = function () {
+      try {
+        var calls = parseInt(sessionStorage.getItem("loginRefUrlCalls") || "0", 10) || 0;
+        sessionStorage.setItem("loginRefUrlCalls", String(calls + 1));
+      } catch (e) {
+        /* storage may be switched off; the answer does not depend on it */
+      }
+      if (refMode === "number") return 42;
+      if (refMode === "empty") return "";
+      var href = location.href.split("#")[0];
+      if (/[?&]reload=1(&|$)/.test(href)) return href;
+      return href + (href.indexOf("?") < 0 ? "?" : "&") + "reload=1";
+    };
+  }
+
+  // The page's own size, for tests of the window around it.
+  window.pageSize = function () {
+    return window.innerWidth + " " + window.innerHeight;
   };
 
   var LIVES = 3;
@@ -94,6 +113,26 @@
     clearTimeout(bannerTimer);
     if (seconds) bannerTimer = setTimeout(function () { banner.classList.add("hidden"); }, seconds * 1000);
   }
+
+  // The last key and click the page received, shown in the corner and kept
+  // in window.lastKey and window.keysSeen: which keys reach the page shows.
+  var lastKeyText = document.getElementById("lastkey");
+  window.keysSeen = [];
+  window.lastKey = "";
+  window.clicks = 0;
+  window.addEventListener("keydown", function (e) {
+    window.lastKey = e.key;
+    window.keysSeen.push(e.key);
+    lastKeyText.textContent = "按键 " + e.key;
+  }, true);
+  window.addEventListener("mousedown", function (e) {
+    window.clicks++;
+    lastKeyText.textContent = "点击 " + Math.round(e.clientX) + "," + Math.round(e.clientY);
+    game.target = e.clientX / Math.max(width, 1);
+    burst(e.clientX, e.clientY);
+    if (game.over) start();
+    else if (game.paused) togglePause();
+  });
 
   var keys = { left: false, right: false };
   window.addEventListener("keydown", function (e) {
