@@ -284,10 +284,6 @@ class GameWindowUnderWindowManager : public GameWindowE2E, public ::testing::Wit
 // The game window's own taskbar entry: the windows of the program that the
 // desktop lists (no skip-taskbar state).
 TEST_P(GameWindowUnderWindowManager, HasATaskbarEntryOfItsOwnButNoneInFullScreen) {
-  GTEST_SKIP() << "needs the presenter: it sets the display window's skip-taskbar and skip-pager hints once, when it "
-                  "first mirrors the window, from the extended style of that moment; WS_EX_APPWINDOW, which the "
-                  "game window adds in OnInitDialog, and the swap with WS_EX_TOOLWINDOW in full screen never reach "
-                  "the display, so the window has no taskbar entry at all (_NET_WM_STATE_SKIP_TASKBAR throughout)";
   suite_ = std::string("wm-") + GetParam();
   Start(GetParam());
   const auto listed = [&] {

@@ -89,9 +89,7 @@ TopLevelWindow* Presenter::EnsureMirror(HWND top_level) {
   // in the task bar nor in the pager.
   if (TopLevelWindow* owner_mirror = owner ? EnsureMirror(owner) : nullptr)
     gtk_window_set_transient_for(raw->window(), owner_mirror->window());
-  const bool in_task_bar = HasOwnTaskBarEntry(top_level);
-  gtk_window_set_skip_taskbar_hint(raw->window(), !in_task_bar);
-  gtk_window_set_skip_pager_hint(raw->window(), !in_task_bar);
+  raw->SetTaskBarEntry(HasOwnTaskBarEntry(top_level));
   if (ex_style & WS_EX_TOOLWINDOW) gtk_window_set_type_hint(raw->window(), GDK_WINDOW_TYPE_HINT_UTILITY);
   ConnectWindowInput(*raw);
   ConnectDesktopChanges(*raw);
@@ -201,7 +199,12 @@ void Presenter::Flush() {
     PlaceBeforeFirstShow(hwnd);
   }
   const bool task_bar = DisplayHasTaskBar();
-  for (auto& [hwnd, mirror] : windows_) mirror->Sync(task_bar);
+  for (auto& [hwnd, mirror] : windows_) {
+    // The extended style decides, and a window may change it (an entry of
+    // its own added after creation, none in full screen).
+    mirror->SetTaskBarEntry(HasOwnTaskBarEntry(hwnd));
+    mirror->Sync(task_bar);
+  }
   for (auto& [hwnd, native] : natives_) SyncNative(native);
   SyncZOrder();
   SyncActive();

@@ -48,6 +48,13 @@ TopLevelWindow::~TopLevelWindow() {
   if (opaque_surface_) cairo_surface_destroy(opaque_surface_);
 }
 
+void TopLevelWindow::SetTaskBarEntry(bool listed) {
+  if (task_bar_entry_ == listed) return;
+  task_bar_entry_ = listed;
+  gtk_window_set_skip_taskbar_hint(window_, !listed);
+  gtk_window_set_skip_pager_hint(window_, !listed);
+}
+
 void TopLevelWindow::MarkPixels(const RECT& changed) {
   pixels_dirty_ = true;
   dirty_ = Union(dirty_, changed);

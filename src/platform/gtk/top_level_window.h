@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <optional>
 
 #include "platform/core/pixel_buffer.h"
 #include "platform/core/types.h"
@@ -46,6 +47,8 @@ class TopLevelWindow {
   void MarkAllPixels() { pixels_dirty_ = true, whole_dirty_ = true; }
   void MarkTitle() { title_dirty_ = true; }
   void MarkVisibility() { visibility_dirty_ = true; }
+  // Whether the desktop lists the window in its task bar and pager.
+  void SetTaskBarEntry(bool listed);
 
   // Where the native widget embedded for `child` shows, window coordinates;
   // empty when it does not (hidden or detached). The widget draws over the
@@ -95,6 +98,7 @@ class TopLevelWindow {
   bool iconified_ = false;
   bool fullscreen_ = false;
   bool placed_ = false;
+  std::optional<bool> task_bar_entry_;
   // After the window is mapped, or the desktop is told of a change of
   // full-screen state, the desktop moves the window on its own (into its
   // frame, to the screen, back to where it had it before); meanwhile its
