@@ -10,7 +10,7 @@ std::optional<std::string> ParsedOptions::Value(const std::string& option) const
   return found->second;
 }
 
-ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& specs) {
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& known) {
   ParsedOptions parsed;
   bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -25,13 +25,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std:
     }
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    const auto spec =
-        std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& candidate) { return candidate.name == name; });
-    if (spec == specs.end()) {
+    const auto option =
+        std::find_if(known.begin(), known.end(), [&](const OptionSpec& candidate) { return candidate.name == name; });
+    if (option == known.end()) {
       parsed.error = "unknown option '" + name + "'";
       return parsed;
     }
-    if (!spec->takes_value) {
+    if (!option->takes_value) {
       if (equals != std::string::npos) {
         parsed.error = "option '" + name + "' takes no value";
         return parsed;

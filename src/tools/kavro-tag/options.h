@@ -27,6 +27,6 @@ struct ParsedOptions {
 };
 
 // "-" alone is an operand (standard input or output by convention).
-ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& specs);
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& known);
 
 }  // namespace kavro::tag
