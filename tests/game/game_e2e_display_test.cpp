@@ -211,7 +211,8 @@ TEST_F(GameWindowE2E, TheMenuOpensAtItsAnchorAndStartAtBootWritesAndRemovesTheAu
   EXPECT_LE(std::abs(g->x + g->width - kMenuAnchor.x), 1) << g->x << " + " << g->width;
   Key(x_, "Escape");
 
-  const fs::path entry = sandbox_ / "xdg/autostart/game_window_demo.desktop";
+  // The user's own autostart folder: start at login needs no administrator.
+  const fs::path entry = sandbox_ / "config/autostart/game_window_demo.desktop";
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on ? "on" : "off");
     ASSERT_TRUE(AfterNewWindow([&] { Click(x_, kSettingsButton); }));
