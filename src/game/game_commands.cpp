@@ -18,20 +18,6 @@ constexpr WCHAR kCacheCleared[] = u"缓存清理好了！";
 // The menu opens this far above the anchor below the Settings button.
 constexpr int kMenuRaise = 27;
 
-bool IsRelayedSystemCommand(WPARAM command) {
-  switch (command) {
-    case SC_SIZE:
-    case SC_MOVE:
-    case SC_MINIMIZE:
-    case SC_MAXIMIZE:
-    case SC_CLOSE:
-    case SC_RESTORE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void CGameDlg::OnCaptionButton(int id) {

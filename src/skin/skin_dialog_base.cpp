@@ -304,3 +304,17 @@ BOOL CSkinDialogBase::OnNcActivate(BOOL) {
 }
 
 BOOL CSkinDialogBase::OnEraseBkgnd(CDC*) { return FALSE; }
+
+bool IsRelayedSystemCommand(WPARAM command) {
+  switch (command) {
+    case SC_SIZE:
+    case SC_MOVE:
+    case SC_MINIMIZE:
+    case SC_MAXIMIZE:
+    case SC_CLOSE:
+    case SC_RESTORE:
+      return true;
+    default:
+      return false;
+  }
+}

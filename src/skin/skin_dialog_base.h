@@ -33,6 +33,10 @@ enum CaptionButtonId : int {
   kCaptionRefresh = 11,
 };
 
+// The system commands that a system-menu choice, arriving as WM_COMMAND, is
+// sent on as WM_SYSCOMMAND.
+bool IsRelayedSystemCommand(WPARAM command);
+
 class CSkinDialogBase : public CDialog {
   DECLARE_DYNAMIC(CSkinDialogBase)
 

@@ -20,20 +20,6 @@ constexpr unsigned kClientCaptionRows = 27;
 
 constexpr UINT kTrayIconId = 128;
 
-bool IsRelayedSystemCommand(WPARAM command) {
-  switch (command) {
-    case SC_SIZE:
-    case SC_MOVE:
-    case SC_MINIMIZE:
-    case SC_MAXIMIZE:
-    case SC_CLOSE:
-    case SC_RESTORE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The origin of the coordinates that window placements use for `wnd`: a
 // top-level window that is not a tool window is placed in workspace
 // coordinates, which start at the work area's top-left corner.
