@@ -173,12 +173,9 @@ TEST_F(GamePageTest, ThePageFillsTheClientAreaMaximisedRestoredAndInFullScreen) 
   }
 }
 
-// Off until the presenter lets a top-level window with an embedded view
-// shrink by more than its frame in one step: the display window keeps nearly
-// its former size (the view's former size still holds it open) and the
-// window manager takes that back as the window's new size. A user's drag,
-// in small steps, is not affected (see the end-to-end tests).
-TEST_F(GamePageTest, DISABLED_ThePageFollowsTheWindowWhenItShrinks) {
+// Moved and shrunk in one step, as a program (not a drag) does: the display
+// answers the move before the resize, and that answer is no resize.
+TEST_F(GamePageTest, ThePageFollowsTheWindowWhenItShrinks) {
   ASSERT_TRUE(Open(u"/game.html?server_name=a&client=1"));
   struct Case {
     const char* name;

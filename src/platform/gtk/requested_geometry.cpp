@@ -44,8 +44,16 @@ bool RequestedGeometry::RequestSize(SIZE size) { return Request(sizes_, last_siz
 
 DisplayChange RequestedGeometry::Confirm(POINT position, SIZE size, POINT believed_position, SIZE believed_size) {
   DisplayChange change;
+  const bool move_answered = !positions_.empty() && std::any_of(positions_.begin(), positions_.end(),
+                                                                [&](const POINT& p) { return Same(p, position); });
   change.moved = Answer(positions_, position, believed_position);
-  change.resized = Answer(sizes_, size, believed_size);
+  // A move of a shown window is sent at once, with the size the window has;
+  // a resize asked for with it follows with the next layout. Until then the
+  // display reports the new place with the former size, which is not news.
+  const bool resize_on_its_way =
+      move_answered && !sizes_.empty() && displayed_size_ && Same(size, *displayed_size_);
+  if (!resize_on_its_way) change.resized = Answer(sizes_, size, believed_size);
+  displayed_size_ = size;
   // What the display has now is what the next request is measured against.
   if (change.moved) last_position_ = position;
   if (change.resized) last_size_ = size;
@@ -57,6 +65,7 @@ void RequestedGeometry::Forget() {
   sizes_.clear();
   last_position_.reset();
   last_size_.reset();
+  displayed_size_.reset();
 }
 
 }  // namespace kavro::gtk

@@ -44,6 +44,7 @@ class RequestedGeometry {
   std::deque<SIZE> sizes_;
   std::optional<POINT> last_position_;
   std::optional<SIZE> last_size_;
+  std::optional<SIZE> displayed_size_;  // as the display last reported it
 };
 
 }  // namespace kavro::gtk

@@ -62,6 +62,26 @@ TEST(RequestedGeometry, AnOverruledRequestIsNotMistakenForALaterEcho) {
   EXPECT_EQ(late.moved->x, 10);
 }
 
+TEST(RequestedGeometry, AMoveAnsweredBeforeTheResizeAskedWithItIsNoResize) {
+  RequestedGeometry g;
+  g.RequestPosition({10, 5});
+  g.RequestSize(kSize);
+  ASSERT_FALSE(g.Confirm({10, 5}, kSize, {10, 5}, kSize).any());
+  // Moved and shrunk in one step: the move arrives first, with the size the
+  // window had, and the new size after it.
+  const SIZE small{120, 80};
+  g.RequestPosition({30, 40});
+  g.RequestSize(small);
+  EXPECT_FALSE(g.Confirm({30, 40}, kSize, {30, 40}, small).any());
+  EXPECT_FALSE(g.Confirm({30, 40}, small, {30, 40}, small).any());
+  // Without a move of ours answered, a size other than the one asked for is
+  // still the window manager's.
+  g.RequestSize(kSize);
+  const auto refused = g.Confirm({30, 40}, small, {30, 40}, kSize);
+  ASSERT_TRUE(refused.resized);
+  EXPECT_EQ(refused.resized->cx, small.cx);
+}
+
 TEST(RequestedGeometry, RepeatsAreNotSentAndForgettingSendsAgain) {
   RequestedGeometry g;
   EXPECT_TRUE(g.RequestPosition({1, 2}));
