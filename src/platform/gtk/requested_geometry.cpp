@@ -50,8 +50,7 @@ DisplayChange RequestedGeometry::Confirm(POINT position, SIZE size, POINT believ
   // A move of a shown window is sent at once, with the size the window has;
   // a resize asked for with it follows with the next layout. Until then the
   // display reports the new place with the former size, which is not news.
-  const bool resize_on_its_way =
-      move_answered && !sizes_.empty() && displayed_size_ && Same(size, *displayed_size_);
+  const bool resize_on_its_way = move_answered && !sizes_.empty() && displayed_size_ && Same(size, *displayed_size_);
   if (!resize_on_its_way) change.resized = Answer(sizes_, size, believed_size);
   displayed_size_ = size;
   // What the display has now is what the next request is measured against.
