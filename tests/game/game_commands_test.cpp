@@ -15,7 +15,7 @@
 #include "platform/core/utf.h"
 #include "platform/shell/scratch.h"
 #include "platform/shell/shell_folders.h"
-#include "url_cache_stub.h"
+#include "platform/shell/url_cache.h"
 
 namespace kavro::game::testing {
 namespace {
@@ -24,6 +24,26 @@ using kavro::testing::ScopedEnv;
 using kavro::testing::ScratchDir;
 using platform::PumpMessages;
 namespace fs = std::filesystem;
+
+constexpr char16_t kStubPageUrl[] = u"http://127.0.0.1:1/game.html";
+constexpr char16_t kStubCookieUrl[] = u"Cookie:player@127.0.0.1/";
+
+// A URL cache of the engine's kind holding one page and one cookie.
+class StubUrlCache : public platform::UrlCacheBackend {
+ public:
+  std::vector<platform::UrlCacheEntry> entries{{kStubPageUrl, u"", NORMAL_CACHE_ENTRY, 1},
+                                               {kStubCookieUrl, u"", COOKIE_CACHE_ENTRY, 1}};
+  std::vector<platform::UrlCacheEntry> Entries() override { return entries; }
+  bool Delete(std::u16string_view url) override {
+    return std::erase_if(entries, [&](const auto& e) { return e.source_url == url; }) > 0;
+  }
+};
+
+std::set<std::u16string> Urls(const StubUrlCache& cache) {
+  std::set<std::u16string> urls;
+  for (const auto& e : cache.entries) urls.insert(e.source_url);
+  return urls;
+}
 
 // The Settings button's anchor on the screen: its top-right corner, taken as
 // client coordinates.
@@ -196,7 +216,8 @@ TEST_F(GameMenuTest, ClearingTheCacheAsksFirstAndShowsTheBusyPointerWhileItWorks
   WCHAR folder[MAX_PATH] = {};
   ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, folder, CSIDL_INTERNET_CACHE, TRUE));
   const fs::path cached = fs::path(platform::ToUtf8(folder)) / "page.bin";
-  InstallStubUrlCache();
+  const auto cache = std::make_shared<StubUrlCache>();
+  platform::SetUrlCacheBackend(cache);
   std::vector<platform::CursorShape> shapes;
   platform::SetCursorPresenter([&](HCURSOR cursor) { shapes.push_back(platform::ShapeOf(cursor)); });
 
@@ -235,12 +256,12 @@ TEST_F(GameMenuTest, ClearingTheCacheAsksFirstAndShowsTheBusyPointerWhileItWorks
     EXPECT_EQ(fs::exists(cached), !c.cleared);
     const std::set<std::u16string> left =
         c.cleared ? std::set<std::u16string>{kStubCookieUrl} : std::set<std::u16string>{kStubPageUrl, kStubCookieUrl};
-    EXPECT_EQ(StubUrlCacheUrls(), left) << "the cookie stays";
+    EXPECT_EQ(Urls(*cache), left) << "the cookie stays";
     EXPECT_EQ(shapes, c.shapes);
   }
   EXPECT_EQ(platform::ShapeOf(::GetCursor()), platform::CursorShape::kArrow);
   platform::SetCursorPresenter(nullptr);
-  RemoveStubUrlCache();
+  platform::SetUrlCacheBackend(nullptr);
 }
 
 TEST(GamePortalButtons, EachOpensItsCurrentAddressEvenAnEmptyOne) {

@@ -92,6 +92,13 @@ using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 using LPPOINT = POINT*;
 
+// A point in time in 100-nanosecond steps since 1601, split in two halves.
+// Plain data, as the file and cache records that hold it are.
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
 struct POINTS {
   SHORT x = 0;
   SHORT y = 0;

@@ -15,18 +15,14 @@ struct LARGE_INTEGER {
 struct ULARGE_INTEGER {
   ULONGLONG QuadPart = 0;
 };
-struct FILETIME {
-  DWORD dwLowDateTime = 0;
-  DWORD dwHighDateTime = 0;
-};
 
 struct STATSTG {
   LPWSTR pwcsName = nullptr;
   DWORD type = 0;
   ULARGE_INTEGER cbSize;
-  FILETIME mtime;
-  FILETIME ctime;
-  FILETIME atime;
+  FILETIME mtime{};
+  FILETIME ctime{};
+  FILETIME atime{};
   DWORD grfMode = 0;
   DWORD grfLocksSupported = 0;
   CLSID clsid;
