@@ -6,11 +6,14 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+
 #include <algorithm>
+#include <functional>
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -141,6 +144,18 @@ class SkinFrameE2E : public ::testing::Test {
     const auto path = OutputDir(outputDir_) / (name + ".png");
     EXPECT_TRUE(Screenshot(x_, path));
     return std::make_unique<Shot>(path);
+  }
+
+  // The screen once `shows` holds of it, or as it is after `timeout`: the
+  // window manager (and its compositor) draws a change in its own time.
+  std::unique_ptr<Shot> ShootWhen(const std::string& name, const std::function<bool(const Shot&)>& shows,
+                                  std::chrono::milliseconds timeout = 10s) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      auto shot = Shoot(name);
+      if (shows(*shot) || std::chrono::steady_clock::now() > until) return shot;
+      std::this_thread::sleep_for(200ms);
+    }
   }
 
   // The maximised window on the display: the work area with the 8-pixel

@@ -5,6 +5,9 @@
 // under Testing/e2e/skin-frame-<window manager>.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "frame_demo_session.h"
 
 namespace {
@@ -33,12 +36,13 @@ TEST_P(SkinFrameUnderWindowManager, TheCaptionDragsAndCloseEnds) {
 TEST_P(SkinFrameUnderWindowManager, FullScreenCoversTheScreenAndEndsMaximised) {
   Key(x_, "F8");
   ASSERT_TRUE(app_->WaitForLine("STATE fullscreen"));
-  std::this_thread::sleep_for(500ms);
-  const auto shot = Shoot("fullscreen");
   // Entered from the normal window: the client area ends one row above the
   // screen's bottom.
-  for (Point p : {Point{0, 0}, Point{screenW_ - 1, 0}, Point{0, screenH_ - 2}, Point{screenW_ - 1, screenH_ - 2}})
-    EXPECT_EQ(shot->At(p.x, p.y), kClientColor) << p.x << ", " << p.y;
+  const Point corners[] = {{0, 0}, {screenW_ - 1, 0}, {0, screenH_ - 2}, {screenW_ - 1, screenH_ - 2}};
+  const auto shot = ShootWhen("fullscreen", [&](const Shot& s) {
+    return std::all_of(std::begin(corners), std::end(corners), [&](Point p) { return s.At(p.x, p.y) == kClientColor; });
+  });
+  for (Point p : corners) EXPECT_EQ(shot->At(p.x, p.y), kClientColor) << p.x << ", " << p.y;
   Key(x_, "F8");
   EXPECT_TRUE(app_->WaitForLine("STATE maximized"));
 }

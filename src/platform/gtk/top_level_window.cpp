@@ -81,10 +81,17 @@ RECT TopLevelWindow::DisplayRect(bool* fullscreen) const {
   POINT origin{0, 0};
   ClientToScreen(hwnd_, &origin);
   const platform::ScreenConfig& screen = platform::Screen();
-  // A client area exactly over the whole screen is full screen: the display
-  // window is the screen, and the frame beyond it is not shown.
-  *fullscreen = !IsIconic(hwnd_) && origin.x == 0 && origin.y == 0 && client.right == screen.width &&
-                client.bottom == screen.height;
+  // Full screen: a window that is not maximised, over the whole screen, whose
+  // client area starts at the screen's corner and either is the screen or
+  // has the frame pushed off the screen's edges (a skinned frame keeps its
+  // last row on the screen). The display window is the screen, and the frame
+  // beyond it is not shown. A window merely larger than a small screen is
+  // not full screen.
+  const bool covers = r.left <= 0 && r.top <= 0 && r.right >= screen.width && r.bottom >= screen.height;
+  const bool at_corner = origin.x == 0 && origin.y == 0;
+  const bool exact = client.right == screen.width && client.bottom == screen.height;
+  const bool frame_off_screen = r.left < 0 && r.top < 0;
+  *fullscreen = !IsIconic(hwnd_) && !IsZoomed(hwnd_) && covers && at_corner && (exact || frame_off_screen);
   if (*fullscreen) return RECT{0, 0, screen.width, screen.height};
   // A maximised window's sizing frame lies beyond the screen's edges, where
   // desktop window managers do not let a window go: the display window is
