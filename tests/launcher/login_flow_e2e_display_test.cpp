@@ -24,6 +24,9 @@ using namespace kavro::e2e;
 constexpr Point kAccountField{667, 268};
 constexpr Point kFirstServer{646, 287};   // 一区·青龙
 constexpr Point kSecondServer{646, 332};  // 二区·白虎
+constexpr Point kFramedLink{676, 251};    // the server list's 框架服: a page with a frame
+constexpr Point kFrameNotice{344, 352};   // in the frame: server_name= without client=1
+constexpr Point kFrameEnter{424, 352};    // in the frame: the server's game page
 constexpr Point kPayButton{766, 548};
 constexpr Point kServiceButton{624, 548};
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
@@ -135,6 +138,26 @@ TEST_F(LoginFlowE2E, TheJourneyFromLoginToTheGameAndBackReusesTheGameWindow) {
 
   CloseGame(true);
   for (int i = 0; i < 50 && session_.Windows().size() < 2; ++i) std::this_thread::sleep_for(100ms);
+  session_.ExpectClosesWithZero();
+}
+
+TEST_F(LoginFlowE2E, AServerChosenInsideAFrameHandsOffTooAndANoticeThereDoesNot) {
+  LogIn();
+  Click(x_, session_.At(kFramedLink));
+  std::this_thread::sleep_for(2s);  // the page with the frame
+  Click(x_, session_.At(kFrameNotice));
+  EXPECT_FALSE(GameWindow(2s)) << "a notice handed off";
+  EXPECT_EQ(session_.Windows().size(), 2u);
+
+  Click(x_, session_.At(kFrameEnter));
+  ASSERT_TRUE(GameWindow()) << "no maximised game window";
+  ExpectLauncherGone();
+  std::this_thread::sleep_for(1500ms);
+  CaptionPixels("game-from-a-frame");
+
+  CloseGame(true);
+  for (int i = 0; i < 50 && session_.Windows().size() < 2; ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(session_.Windows().size(), 2u) << "the launcher did not come back";
   session_.ExpectClosesWithZero();
 }
 
