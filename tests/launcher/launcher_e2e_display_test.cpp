@@ -17,36 +17,12 @@
 #include <vector>
 
 #include "app/portal_host.h"
-#include "e2e/harness.h"
+#include "launcher/launcher_session.h"
 #include "platform/core/utf.h"
-#include "platform/shell/scratch.h"
-
-#ifndef KAVRO_CLIENT
-#define KAVRO_CLIENT ""
-#define KAVRO_TAG_TOOL ""
-#define KAVRO_DEMO_SITE ""
-#endif
 
 namespace {
 
 using namespace kavro::e2e;
-using kavro::testing::ScratchDir;
-
-constexpr int kWidth = 1065;
-constexpr int kHeight = 655;
-constexpr char kShortcutName[] = "卡沃传说测试";
-constexpr char kSpid[] = "e2e7";
-
-// The launcher's places, in client coordinates of both windows.
-constexpr Point kCloseButton{kWidth - 170, 121};
-constexpr Point kHomeButton{340, 548};
-constexpr Point kForumButton{482, 548};
-constexpr Point kServiceButton{624, 548};
-constexpr Point kPayButton{766, 548};
-constexpr Point kMinimizeBar{853, 126};              // the minimise button's own (opaque) pixels
-constexpr Point kMinimizeCorner{kWidth - 197, 135};  // bottom-right, inclusive
-constexpr Point kPictureOnly{532, 60};               // the picture where the control dialog is see-through
-constexpr Point kAccountField{667, 268};             // the login page's account field
 
 // The browser's panel, in client coordinates.
 constexpr int kPanelLeft = 228, kPanelTop = 179, kPanelWidth = 603, kPanelHeight = 321;
@@ -80,125 +56,59 @@ class LauncherE2E : public ::testing::Test {
   void SetUp() override {
     if (std::string(KAVRO_CLIENT).empty()) GTEST_SKIP() << "built without the client";
     ASSERT_TRUE(x_.ok()) << "Xvfb did not start";
-    site_ = Program::Start(x_, KAVRO_DEMO_SITE, {"--port", "0"});
-    ASSERT_TRUE(site_);
-    const auto address = site_->WaitForLine("http://");
-    ASSERT_TRUE(address) << "the demo site did not start";
-    loginUrl_ = *address + "login.html";
-
-    record_ = sandbox_ / "browser-argv";
-    const auto browser = kavro::testing::WriteRecordingProgram(sandbox_, "bin/recording-browser", record_);
-    kavro::testing::RegisterHttpHandler(sandbox_, "recording-browser", "\"" + browser.string() + "\" %u");
+    ASSERT_TRUE(session_.Prepare());
   }
 
-  // A copy of the client stamped for the demo site.
-  std::filesystem::path Stamped(const std::string& name = "kavro-e2e") {
-    const auto out = sandbox_ / name;
-    const auto done = RunTool(x_, {KAVRO_TAG_TOOL, "stamp", "--url", loginUrl_, "--spid", kSpid, "--shortcut",
-                                   kShortcutName, KAVRO_CLIENT, out.string()});
-    EXPECT_TRUE(done) << "kavro-tag stamp failed";
-    return out;
-  }
-
-  // An unstamped copy under a name of the test's choosing.
-  std::filesystem::path Unstamped(const std::string& name = "kavro-plain") {
-    const auto out = sandbox_ / name;
-    std::filesystem::copy_file(KAVRO_CLIENT, out, std::filesystem::copy_options::overwrite_existing);
-    return out;
-  }
-
-  // Starts the client with its standard error joined to its output, so that
-  // its timing lines can be waited for; the launcher is on the display when
-  // this returns.
-  void Launch(const std::filesystem::path& client, std::vector<std::string> args = {}) {
-    std::vector<std::string> argv = {"-c", "exec \"$0\" \"$@\" 2>&1", client.string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    app_ = Program::Start(
-        x_, "/bin/sh", argv,
-        {"HOME=" + (sandbox_ / "home").string(), "XDG_DATA_HOME=" + (sandbox_ / "data").string(),
-         "XDG_CONFIG_HOME=" + (sandbox_ / "config").string(), "XDG_CACHE_HOME=" + (sandbox_ / "cache").string(),
-         "XDG_CURRENT_DESKTOP=", "KAVRO_TRACE_TIMING=1"});
-    ASSERT_TRUE(app_);
-    ASSERT_TRUE(WaitForWindow(x_, app_->pid(), kWidth, kHeight, 20s)) << "the launcher did not come up";
-    const auto windows = LauncherWindows();
-    ASSERT_EQ(windows.size(), 2u);
-    const auto g = WindowGeometry(x_, windows[0]);
-    ASSERT_TRUE(g);
-    origin_ = {g->x, g->y};
-  }
-
-  std::vector<unsigned long> LauncherWindows() {
-    std::vector<unsigned long> out;
-    for (unsigned long id : WindowsOf(x_, app_->pid())) {
-      const auto g = WindowGeometry(x_, id);
-      if (g && g->width == kWidth && g->height == kHeight) out.push_back(id);
-    }
-    return out;
-  }
-
-  Point At(Point p) const { return {origin_.x + p.x, origin_.y + p.y}; }
-
-  // What the recording browser was started with, once it was.
-  std::optional<std::vector<std::string>> BrowserArguments() {
-    auto lines = kavro::testing::AwaitRecord(record_);
-    std::filesystem::remove(record_);
-    return lines;
-  }
-
-  void ExpectClosesWithZero() {
-    Click(x_, At(kCloseButton));
-    EXPECT_EQ(app_->Wait(15s), 0);
+  // No window manager here: the launcher is driven as soon as it shows.
+  void Launch(const std::filesystem::path& client, const std::vector<std::string>& args = {}) {
+    ASSERT_TRUE(session_.Launch(client, args, 0ms)) << "the launcher did not come up";
   }
 
   XServer x_;
-  ScratchDir sandbox_;
-  std::filesystem::path record_;
-  std::unique_ptr<Program> site_;
-  std::unique_ptr<Program> app_;
-  std::string loginUrl_;
-  Point origin_;
+  LauncherSession session_{x_};
 };
 
 TEST_F(LauncherE2E, BothWindowsMappedTogetherAndTheCloseButtonEndsWithZero) {
-  Launch(Stamped());
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING tick", 15s));
-  for (unsigned long id : LauncherWindows()) {
-    EXPECT_EQ(WindowGeometry(x_, id), (Geometry{origin_.x, origin_.y, kWidth, kHeight}));
+  Launch(session_.Stamped());
+  ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING tick", 15s));
+  for (unsigned long id : session_.Windows()) {
+    EXPECT_EQ(WindowGeometry(x_, id),
+              (Geometry{session_.origin().x, session_.origin().y, kLauncherWidth, kLauncherHeight}));
   }
   std::this_thread::sleep_for(500ms);
   const auto dir = OutputDir("launcher");
   ASSERT_TRUE(Screenshot(x_, dir / "launcher.png"));
   // The picture shows where the control dialog is see-through.
-  const auto picture = PixelAt(dir / "launcher.png", At(kPictureOnly).x, At(kPictureOnly).y);
+  const auto picture = PixelAt(dir / "launcher.png", session_.At(kPictureOnly).x, session_.At(kPictureOnly).y);
   ASSERT_TRUE(picture);
   EXPECT_NE(*picture, (Rgb{92, 92, 92}));
   EXPECT_NE(*picture, (Rgb{0, 0, 0}));
-  ExpectClosesWithZero();
+  session_.ExpectClosesWithZero();
 }
 
 TEST_F(LauncherE2E, LoginPageFromTheDemoSiteIsRenderedInThePanel) {
-  Launch(Stamped());
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
+  Launch(session_.Stamped());
+  ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
   std::this_thread::sleep_for(800ms);  // its first frames
   const auto dir = OutputDir("launcher");
   ASSERT_TRUE(Screenshot(x_, dir / "login-page.png"));
   // A rendered page has text, fields and a button: many colours, where an
   // empty or see-through panel has one or a few.
-  const auto pixels = PanelPixels(dir / "login-page.png", origin_, 12);
+  const auto pixels = PanelPixels(dir / "login-page.png", session_.origin(), 12);
   EXPECT_GT(std::set<PanelPixel>(pixels.begin(), pixels.end()).size(), 20u);
-  ExpectClosesWithZero();
+  session_.ExpectClosesWithZero();
 }
 
 TEST_F(LauncherE2E, EnterAndEscTypedInTheLoginPageReachThePageAndCloseNothing) {
-  Launch(Stamped());
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
+  Launch(session_.Stamped());
+  ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
   std::this_thread::sleep_for(800ms);
-  Click(x_, At(kAccountField));
+  Click(x_, session_.At(kAccountField));
   std::this_thread::sleep_for(300ms);
   for (const char* key : {"t", "e", "s", "t", "e", "r"}) Key(x_, key);
   Key(x_, "Escape");
   std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(LauncherWindows().size(), 2u) << "Esc closed the launcher";
+  EXPECT_EQ(session_.Windows().size(), 2u) << "Esc closed the launcher";
   const auto dir = OutputDir("launcher");
   ASSERT_TRUE(Screenshot(x_, dir / "typed.png"));
 
@@ -206,64 +116,65 @@ TEST_F(LauncherE2E, EnterAndEscTypedInTheLoginPageReachThePageAndCloseNothing) {
   Key(x_, "Return");
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(Screenshot(x_, dir / "after-enter.png"));
-  EXPECT_EQ(LauncherWindows().size(), 2u) << "Enter closed the launcher";
-  EXPECT_NE(PanelPixels(dir / "typed.png", origin_), PanelPixels(dir / "after-enter.png", origin_))
+  EXPECT_EQ(session_.Windows().size(), 2u) << "Enter closed the launcher";
+  EXPECT_NE(PanelPixels(dir / "typed.png", session_.origin()), PanelPixels(dir / "after-enter.png", session_.origin()))
       << "Enter did not reach the page";
-  ExpectClosesWithZero();
+  session_.ExpectClosesWithZero();
 }
 
 TEST_F(LauncherE2E, WithoutADisplayTheClientSaysSoAndFails) {
-  auto app = Program::Start(x_, "/bin/sh", {"-c", "unset DISPLAY; exec \"$0\" 2>&1", Unstamped().string()},
-                            {"HOME=" + (sandbox_ / "home").string()});
+  auto app = Program::Start(x_, "/bin/sh", {"-c", "unset DISPLAY; exec \"$0\" 2>&1", session_.Unstamped().string()},
+                            {"HOME=" + (session_.sandbox() / "home").string()});
   ASSERT_TRUE(app);
   EXPECT_TRUE(app->WaitForLine("kavro: no display"));
   EXPECT_EQ(app->Wait(), 1);
 }
 
 TEST_F(LauncherE2E, CloseButtonWhileTheSettingsTimerRunsEndsWithZeroWithoutReadingTheTag) {
-  Launch(Unstamped());
-  Click(x_, At(kCloseButton));
-  EXPECT_EQ(app_->Wait(15s), 0);
+  Launch(session_.Unstamped());
+  Click(x_, session_.At(kCloseButton));
+  EXPECT_EQ(session_.app().Wait(15s), 0);
   // No load ran, so no box was shown and nothing was installed.
-  for (const std::string& line : app_->AllLines()) EXPECT_EQ(line.find("KAVRO_TIMING tick"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(sandbox_ / "data/applications/kavro-plain.desktop"));
+  for (const std::string& line : session_.app().AllLines())
+    EXPECT_EQ(line.find("KAVRO_TIMING tick"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(session_.sandbox() / "data/applications/kavro-plain.desktop"));
 }
 
 TEST_F(LauncherE2E, DraggingThePictureMovesBothWindows) {
-  Launch(Stamped());
-  const Point from = At(kPictureOnly);
+  Launch(session_.Stamped());
+  const Point from = session_.At(kPictureOnly);
   Drag(x_, from, {from.x + 120, from.y + 70});
-  const Geometry target{origin_.x + 120, origin_.y + 70, kWidth, kHeight};
-  for (unsigned long id : LauncherWindows()) EXPECT_EQ(WaitForGeometry(x_, id, target), target);
-  origin_ = {target.x, target.y};
-  ExpectClosesWithZero();
+  const Geometry target{session_.origin().x + 120, session_.origin().y + 70, kLauncherWidth, kLauncherHeight};
+  for (unsigned long id : session_.Windows()) EXPECT_EQ(WaitForGeometry(x_, id, target), target);
+  session_.MovedTo({target.x, target.y});
+  session_.ExpectClosesWithZero();
 }
 
 TEST_F(LauncherE2E, MinimiseRectangleIncludesItsBottomRightCornerAndNoMore) {
-  Launch(Stamped());
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING tick", 15s));
+  Launch(session_.Stamped());
+  ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING tick", 15s));
   // One pixel right of the corner: only a move loop, which a click without
   // motion ends where it began.
-  Click(x_, At({kMinimizeCorner.x + 1, kMinimizeCorner.y}));
+  Click(x_, session_.At({kMinimizeCorner.x + 1, kMinimizeCorner.y}));
   std::this_thread::sleep_for(700ms);
-  EXPECT_EQ(LauncherWindows().size(), 2u);
-  Click(x_, At({kMinimizeCorner.x, kMinimizeCorner.y + 1}));
+  EXPECT_EQ(session_.Windows().size(), 2u);
+  Click(x_, session_.At({kMinimizeCorner.x, kMinimizeCorner.y + 1}));
   std::this_thread::sleep_for(700ms);
-  EXPECT_EQ(LauncherWindows().size(), 2u);
+  EXPECT_EQ(session_.Windows().size(), 2u);
 
-  Click(x_, At(kMinimizeCorner));
-  for (int i = 0; i < 50 && !LauncherWindows().empty(); ++i) std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(LauncherWindows().empty()) << "the launcher did not minimise";
+  Click(x_, session_.At(kMinimizeCorner));
+  for (int i = 0; i < 50 && !session_.Windows().empty(); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(session_.Windows().empty()) << "the launcher did not minimise";
 }
 
 TEST_F(LauncherE2E, EachPortalButtonOpensItsOwnAddressInTheDefaultBrowser) {
-  Launch(Stamped());
+  Launch(session_.Stamped());
   // Once the login page has completed, the addresses it publishes replace the
   // channel's; for customer service it answers no address, so the channel's
   // stays.
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
+  ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
   std::this_thread::sleep_for(300ms);
-  const std::string site = loginUrl_.substr(0, loginUrl_.rfind('/'));
+  const std::string site = session_.login_url().substr(0, session_.login_url().rfind('/'));
   const std::string channel = "http://" + kavro::platform::ToUtf8(kPortalRedirectHost);
   const struct {
     const char* button;
@@ -276,39 +187,39 @@ TEST_F(LauncherE2E, EachPortalButtonOpensItsOwnAddressInTheDefaultBrowser) {
       {"pay", kPayButton, site + "/url.php?url=pay&spid=demo"},
   };
   for (const auto& c : cases) {
-    Click(x_, At(c.at));
-    const auto args = BrowserArguments();
+    Click(x_, session_.At(c.at));
+    const auto args = session_.BrowserArguments();
     ASSERT_TRUE(args) << "no browser was started for " << c.button;
     EXPECT_EQ(*args, std::vector<std::string>{c.address}) << c.button;
   }
-  ExpectClosesWithZero();
+  session_.ExpectClosesWithZero();
 }
 
 TEST_F(LauncherE2E, AClickOnTheMinimiseButtonItselfMinimises) {
-  Launch(Stamped());
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING tick", 15s));
-  Click(x_, At(kMinimizeBar));
-  for (int i = 0; i < 50 && !LauncherWindows().empty(); ++i) std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(LauncherWindows().empty()) << "the launcher did not minimise";
+  Launch(session_.Stamped());
+  ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING tick", 15s));
+  Click(x_, session_.At(kMinimizeBar));
+  for (int i = 0; i < 50 && !session_.Windows().empty(); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(session_.Windows().empty()) << "the launcher did not minimise";
 }
 
 TEST_F(LauncherE2E, ClientDeeperThanAPathBufferLoadsItsTag) {
   std::string folder;
-  while (sandbox_.root().string().size() + folder.size() < 300) folder += std::string(50, 'd') + "/";
-  sandbox_.MakeDir(folder);
-  const auto client = Stamped(folder + "kavro-deep");
+  while (session_.sandbox().root().string().size() + folder.size() < 300) folder += std::string(50, 'd') + "/";
+  session_.sandbox().MakeDir(folder);
+  const auto client = session_.Stamped(folder + "kavro-deep");
   ASSERT_GT(client.string().size(), 300u);
   Launch(client);
   // The login page named by the tag loads: the tag was read.
-  EXPECT_TRUE(app_->WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
-  ExpectClosesWithZero();
+  EXPECT_TRUE(session_.app().WaitForLine("KAVRO_TIMING document", 20s)) << "the login page did not complete";
+  session_.ExpectClosesWithZero();
 }
 
 TEST_F(LauncherE2E, UnstampedClientTellsOnceThatNoPageIsConfiguredAndGoesOn) {
-  Launch(Unstamped());
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING tick", 15s));
+  Launch(session_.Unstamped());
+  ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING tick", 15s));
   // The box: one more window of the client, not of the launcher's size.
-  auto boxes = [&] { return WindowsOf(x_, app_->pid()).size() - LauncherWindows().size(); };
+  auto boxes = [&] { return WindowsOf(x_, session_.app().pid()).size() - session_.Windows().size(); };
   for (int i = 0; i < 50 && boxes() == 0; ++i) std::this_thread::sleep_for(100ms);
   ASSERT_EQ(boxes(), 1u);
   std::this_thread::sleep_for(2500ms);  // ticks keep coming while it is open
@@ -318,34 +229,34 @@ TEST_F(LauncherE2E, UnstampedClientTellsOnceThatNoPageIsConfiguredAndGoesOn) {
   EXPECT_EQ(boxes(), 0u);
   std::this_thread::sleep_for(2500ms);  // the timer is gone
   EXPECT_EQ(boxes(), 0u);
-  EXPECT_EQ(LauncherWindows().size(), 2u);
+  EXPECT_EQ(session_.Windows().size(), 2u);
 
   // Without a channel the portal buttons open the empty address.
-  Click(x_, At(kPayButton));
-  const auto args = BrowserArguments();
+  Click(x_, session_.At(kPayButton));
+  const auto args = session_.BrowserArguments();
   ASSERT_TRUE(args) << "no browser was started";
   EXPECT_EQ(*args, std::vector<std::string>{""});
-  ExpectClosesWithZero();
+  session_.ExpectClosesWithZero();
 }
 
 TEST_F(LauncherE2E, ShortcutsAppearInTheSandboxUnlessTheCommandLineSaysNoshortcut) {
   const std::string entry = std::string(kShortcutName) + ".desktop";
-  sandbox_.MakeDir("home/Desktop");
+  session_.sandbox().MakeDir("home/Desktop");
   {
-    Launch(Stamped(), {"noshortcut"});
-    ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING tick", 15s));
+    Launch(session_.Stamped(), {"noshortcut"});
+    ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING tick", 15s));
     std::this_thread::sleep_for(1s);
-    EXPECT_FALSE(std::filesystem::exists(sandbox_ / "data/applications" / entry));
-    EXPECT_FALSE(std::filesystem::exists(sandbox_ / "home/Desktop" / entry));
-    ExpectClosesWithZero();
+    EXPECT_FALSE(std::filesystem::exists(session_.sandbox() / "data/applications" / entry));
+    EXPECT_FALSE(std::filesystem::exists(session_.sandbox() / "home/Desktop" / entry));
+    session_.ExpectClosesWithZero();
   }
-  Launch(Stamped());
-  ASSERT_TRUE(app_->WaitForLine("KAVRO_TIMING tick", 15s));
-  const auto launcher = sandbox_ / "data/applications" / entry;
+  Launch(session_.Stamped());
+  ASSERT_TRUE(session_.app().WaitForLine("KAVRO_TIMING tick", 15s));
+  const auto launcher = session_.sandbox() / "data/applications" / entry;
   for (int i = 0; i < 30 && !std::filesystem::exists(launcher); ++i) std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(std::filesystem::exists(launcher));
-  EXPECT_TRUE(std::filesystem::exists(sandbox_ / "home/Desktop" / entry));
-  ExpectClosesWithZero();
+  EXPECT_TRUE(std::filesystem::exists(session_.sandbox() / "home/Desktop" / entry));
+  session_.ExpectClosesWithZero();
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ inline constexpr int kLauncherWidth = 1065;
 inline constexpr int kLauncherHeight = 655;
 inline constexpr Point kCloseButton{kLauncherWidth - 170, 121};
 inline constexpr Point kMinimizeCorner{kLauncherWidth - 197, 135};  // bottom-right, inclusive
+inline constexpr Point kMinimizeBar{853, 126};                      // the minimise button's own (opaque) pixels
+inline constexpr Point kHomeButton{340, 548};
+inline constexpr Point kForumButton{482, 548};
+inline constexpr Point kServiceButton{624, 548};
+inline constexpr Point kPayButton{766, 548};
+inline constexpr Point kAccountField{667, 268};     // the login page's account field
 inline constexpr Point kPictureOnly{532, 60};       // the picture where the control dialog is see-through
 inline constexpr Point kTransparentMargin{12, 12};  // outside the picture's soft edge
 inline constexpr char kShortcutName[] = "卡沃传说测试";
@@ -69,8 +75,10 @@ class LauncherSession {
 
   // Starts the client with its standard error joined to its output, so that
   // its timing lines can be waited for; true once both launcher windows are
-  // on the display.
-  bool Launch(const std::filesystem::path& client, const std::vector<std::string>& args = {}) {
+  // on the display and `settle` has passed (a desktop window manager takes
+  // new windows into its frames meanwhile).
+  bool Launch(const std::filesystem::path& client, const std::vector<std::string>& args = {},
+              std::chrono::milliseconds settle = 500ms) {
     std::vector<std::string> argv = {"-c", "exec \"$0\" \"$@\" 2>&1", client.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     app_ = Program::Start(
@@ -86,8 +94,7 @@ class LauncherSession {
     const auto g = WindowGeometry(x_, windows[0]);
     if (!g) return false;
     origin_ = {g->x, g->y};
-    // A desktop window manager has just taken the windows into its frames.
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(settle);
     return true;
   }
 

@@ -21,14 +21,11 @@ namespace {
 
 using namespace kavro::e2e;
 
-constexpr Point kAccountField{667, 268};
 constexpr Point kFirstServer{646, 287};   // 一区·青龙
 constexpr Point kSecondServer{646, 332};  // 二区·白虎
 constexpr Point kFramedLink{676, 251};    // the server list's 框架服: a page with a frame
 constexpr Point kFrameNotice{344, 352};   // in the frame: server_name= without client=1
 constexpr Point kFrameEnter{424, 352};    // in the frame: the server's game page
-constexpr Point kPayButton{766, 548};
-constexpr Point kServiceButton{624, 548};
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 
 class LoginFlowE2E : public ::testing::Test {
