@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/afx/afx_gdi.h"
+#include "platform/afx/menu.h"
 #include "platform/afx/win_app.h"
 #include "platform/core/window_manager.h"
 #include "platform/gdi/dialog_font.h"
@@ -31,10 +33,22 @@ class TempMapCleaner final : public kavro::platform::WindowObserver {
   void OnWindowDestroyed(HWND hwnd) override { M().temporary.erase(hwnd); }
 };
 
+// Wrappers that FromHandle made for device contexts, GDI objects and menus
+// last until the thread is idle with no handler running (one up the stack
+// may still hold one while a nested loop waits); without this, every owner
+// draw's device context would leave one behind for good.
+void DeleteTempMapsWhenIdle() {
+  if (!M().current.empty()) return;
+  CDC::DeleteTempMap();
+  CGdiObject::DeleteTempMap();
+  CMenu::DeleteTempMap();
+}
+
 void InstallFrameworkHooks() {
   static TempMapCleaner cleaner;
   kavro::platform::AddWindowObserver(&cleaner);
   kavro::platform::SetMessageFilter(&AfxPreTranslateMessage);
+  kavro::platform::SetIdleWork(&DeleteTempMapsWhenIdle);
 }
 
 LPCWSTR FrameworkClass() {

@@ -41,6 +41,7 @@ struct Queue {
   EventSource* source = nullptr;
   IdleHandler idle;
   int idle_depth = 0;
+  std::function<void()> idle_work;
   MessageFilter filter;
   std::vector<MessageHandler> loops;
   MSG last{};
@@ -146,7 +147,10 @@ bool TakeMessage(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   return false;
 }
 
-bool WaitForNextEvent() { return Source().WaitForEvent(NextDue()); }
+bool WaitForNextEvent() {
+  if (Q().idle_work) Q().idle_work();
+  return Source().WaitForEvent(NextDue());
+}
 
 void PushLoopHandler(MessageHandler handler) { Q().loops.push_back(std::move(handler)); }
 void PopLoopHandler() { Q().loops.pop_back(); }
@@ -300,6 +304,8 @@ namespace kavro::platform {
 
 void SetEventSource(EventSource* source) { Q().source = source; }
 IdleHandler SetIdleHandler(IdleHandler handler) { return std::exchange(Q().idle, std::move(handler)); }
+
+void SetIdleWork(std::function<void()> work) { Q().idle_work = std::move(work); }
 MessageFilter SetMessageFilter(MessageFilter filter) { return std::exchange(Q().filter, std::move(filter)); }
 std::uint64_t ClockMs() { return Source().NowMs(); }
 

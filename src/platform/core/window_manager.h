@@ -61,6 +61,10 @@ void SetEventSource(EventSource* source);
 using IdleHandler = std::function<bool()>;
 IdleHandler SetIdleHandler(IdleHandler handler);
 
+// Work for when the thread has caught up: run each time a loop is about to
+// wait for the next event (the framework lets its temporary wrappers go then).
+void SetIdleWork(std::function<void()> work);
+
 // Virtual clock: moves time forward by `ms`, firing due timers and hover
 // notifications at their due times and dispatching everything queued, in
 // order. AdvanceClock(0) just pumps what is queued.
