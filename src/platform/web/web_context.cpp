@@ -79,6 +79,10 @@ WebKitSettings* NewViewSettings() {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  // Nothing here goes back to a page: every navigation is a new one, so
+  // pages kept alive for going back would only hold memory (a game page's
+  // canvas and scripts, for every visit to the game).
+  webkit_settings_set_enable_page_cache(settings, FALSE);
   return settings;
 }
 
