@@ -1,7 +1,11 @@
 // What the browser benchmarks share: the demo site they start from the build
 // tree, a reporter that prints every benchmark's median as a ratio of the
-// plain WebKit view's, and the run with a private profile.
+// plain WebKit view's, the timed loop of one navigation per iteration, and the
+// run with a private profile.
 #pragma once
+
+// Before GLib, whose TRUE and FALSE are macros.
+#include "platform/core/types.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,15 +17,19 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/window_manager.h"
 #include "platform/web/wait.h"
 
 extern char** environ;
@@ -83,24 +91,109 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> m_times;
 };
 
-// The baseline's loop: `view` loads `page` once untimed (starting the page's
-// process and filling the caches), then once per iteration until the view
-// reports the load finished.
-inline void TimePlainLoads(benchmark::State& state, WebKitWebView* view, const std::string& page) {
-  using namespace std::chrono_literals;
-  int finished = 0;
-  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-                     if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(data);
-                   }),
-                   &finished);
-  webkit_web_view_load_uri(view, page.c_str());
-  if (!kavro::web::WaitUntil([&] { return finished > 0; }, 15s)) state.SkipWithError("no first load");
-  for (auto _ : state) {
-    const int before = finished;
-    webkit_web_view_load_uri(view, page.c_str());
-    if (!kavro::web::WaitUntil([&] { return finished > before; }, 15s)) state.SkipWithError("no load");
+using Clock = std::chrono::steady_clock;
+
+// How long one step may take before the benchmark gives up on it.
+inline constexpr std::chrono::milliseconds kStepBound{15000};
+
+// Runs events until `done` or the bound; true when done.
+using EventRunner = std::function<bool(const std::function<bool()>& done)>;
+
+// GLib's loop alone, as a plain GTK program runs its events.
+inline bool RunGLibUntil(const std::function<bool()>& done) { return kavro::web::WaitUntil(done, kStepBound); }
+
+// The window manager's loop with the presenter, as the client runs its
+// events. The loop looks at `done` after every event; the timer only makes
+// sure that it also looks when the bound has passed.
+inline bool RunClientLoopUntil(const std::function<bool()>& done) {
+  const std::uint64_t deadline = kavro::platform::ClockMs() + static_cast<std::uint64_t>(kStepBound.count());
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, nullptr);
+  kavro::platform::RunModalLoop([&] { return done() || kavro::platform::ClockMs() > deadline; });
+  KillTimer(nullptr, timer);
+  return done();
+}
+
+// Runs `run_until`'s events for `pause`, as a player's pause between two
+// actions, so that every step starts from a page that has settled.
+inline void Settle(const EventRunner& run_until, std::chrono::milliseconds pause) {
+  const auto until = Clock::now() + pause;
+  run_until([&] { return Clock::now() >= until; });
+}
+
+// Counts the loads a view reports finished (load-changed with
+// WEBKIT_LOAD_FINISHED), the view's own report for the baseline and the
+// client alike; with `part`, only loads of addresses containing it.
+class FinishedLoads {
+ public:
+  FinishedLoads(GtkWidget* view, std::string part = "") : m_view(view), m_part(std::move(part)) {
+    g_signal_connect(view, "load-changed", G_CALLBACK(&FinishedLoads::OnLoadChanged), this);
   }
-  g_signal_handlers_disconnect_by_data(view, &finished);
+  ~FinishedLoads() { g_signal_handlers_disconnect_by_data(m_view, this); }
+  FinishedLoads(const FinishedLoads&) = delete;
+  FinishedLoads& operator=(const FinishedLoads&) = delete;
+
+  int count() const { return m_count; }
+
+ private:
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<FinishedLoads*>(data);
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    const gchar* uri = webkit_web_view_get_uri(view);
+    if (self->m_part.empty() || (uri && std::string(uri).find(self->m_part) != std::string::npos)) ++self->m_count;
+  }
+
+  GtkWidget* m_view;
+  std::string m_part;
+  int m_count = 0;
+};
+
+// One step of a browser benchmark: `begin` starts what is measured and
+// returns the moment it began; the step ends once `finished` has grown,
+// `run_until` running the events meanwhile. `prepare`, when set, runs untimed
+// before each step and brings back the state the step starts from; false
+// when it could not.
+struct TimedStep {
+  std::function<Clock::time_point()> begin;
+  std::function<int()> finished;
+  EventRunner run_until;
+  std::function<bool()> prepare;
+};
+
+// The loop every browser benchmark times (register it with UseManualTime):
+// the step once untimed, which starts the page's process and fills the
+// caches, then once per iteration.
+inline void TimeSteps(benchmark::State& state, const TimedStep& step) {
+  const auto once = [&]() -> std::optional<Clock::duration> {
+    if (step.prepare && !step.prepare()) return std::nullopt;
+    const int before = step.finished();
+    const Clock::time_point began = step.begin();
+    if (!step.run_until([&] { return step.finished() > before; })) return std::nullopt;
+    return Clock::now() - began;
+  };
+  if (!once()) {
+    state.SkipWithError("the first step did not finish");
+    return;
+  }
+  for (auto _ : state) {
+    const auto took = once();
+    if (!took) {
+      state.SkipWithError("a step did not finish");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*took).count());
+  }
+}
+
+// The baseline's step: `view` loads `page` until it reports the load
+// finished, with GLib's loop running the events.
+inline void TimePlainLoads(benchmark::State& state, GtkWidget* view, const std::string& page) {
+  FinishedLoads loads(view);
+  TimeSteps(state, {[&] {
+                      const Clock::time_point began = Clock::now();
+                      webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), page.c_str());
+                      return began;
+                    },
+                    [&] { return loads.count(); }, &RunGLibUntil, nullptr});
 }
 
 // Runs the registered benchmarks with a private profile (the benchmark must
@@ -112,6 +205,7 @@ inline int RunBrowserBenchmarks(int argc, char** argv, const std::function<bool(
   if (!mkdtemp(folder)) return 1;
   setenv("XDG_DATA_HOME", (std::string(folder) + "/data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (std::string(folder) + "/cache").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (std::string(folder) + "/config").c_str(), 1);
   if (!open_display(&argc, &argv)) {
     std::fputs("no display: run under xvfb-run\n", stderr);
     return 1;

@@ -16,29 +16,15 @@
 #include "platform/core/window_manager.h"
 #include "platform/gtk/presenter.h"
 #include "platform/res/templates.h"
-#include "platform/web/wait.h"
 #include "platform/web/web_context.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <gtk/gtk.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 #include "browser_bench_support.h"
 
-#include <chrono>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -61,10 +47,10 @@ void BM_PlainWebKitLoad(benchmark::State& state) {
   gtk_window_set_default_size(GTK_WINDOW(window), kWidth, kHeight);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
-  kavro::bench::TimePlainLoads(state, WEBKIT_WEB_VIEW(view), g_page);
+  kavro::bench::TimePlainLoads(state, view, g_page);
   gtk_widget_destroy(window);
 }
-BENCHMARK(BM_PlainWebKitLoad)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_PlainWebKitLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 
 // The dialog the control lives in, as the launcher's.
 class BenchDialog : public CDialog {
@@ -85,17 +71,6 @@ bool Watch(LPCWSTR, void*) { return false; }
 void Completed(CHtmlCtrl* control) {
   ++g_completed;
   control->PostMessage(WM_NULL);  // wakes the modal loop to look at the count
-}
-
-// Runs events until `done`: GLib's loop alone (as the baseline does), or the
-// window manager's modal loop with the presenter, as the client runs.
-bool RunUntil(const std::function<bool()>& done, bool modal_loop) {
-  if (!modal_loop) return kavro::web::WaitUntil(done, 15s);
-  const std::uint64_t deadline = kavro::platform::ClockMs() + 15000;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 100, nullptr);
-  kavro::platform::RunModalLoop([&] { return done() || kavro::platform::ClockMs() > deadline; });
-  KillTimer(nullptr, timer);
-  return done();
 }
 
 void HtmlCtrlNavigate(benchmark::State& state, bool modal_loop) {
@@ -120,25 +95,27 @@ void HtmlCtrlNavigate(benchmark::State& state, bool modal_loop) {
   }
   // The dialog reaches the display first, as the launcher's has long before
   // its first navigation; only the presenter's loop puts it there.
-  const std::uint64_t shown = kavro::platform::ClockMs() + 200;
-  kavro::platform::RunModalLoop([&] { return kavro::platform::ClockMs() > shown; });
+  kavro::bench::Settle(&kavro::bench::RunClientLoopUntil, 200ms);
   const std::u16string page = kavro::platform::FromUtf8(g_page);
-  // The first load starts the page's process and fills the caches, as the
-  // baseline's does; the count carries over from earlier repetitions.
-  const int warm = g_completed;
-  host.m_browser.NavigateWithCallbacks(page.c_str(), &Watch, &host, &Completed);
-  if (!RunUntil([&] { return g_completed > warm; }, modal_loop)) state.SkipWithError("no first document");
-  for (auto _ : state) {
-    const int before = g_completed;
-    host.m_browser.NavigateWithCallbacks(page.c_str(), &Watch, &host, &Completed);
-    if (!RunUntil([&] { return g_completed > before; }, modal_loop)) state.SkipWithError("no document");
-  }
+  // The count carries over from earlier repetitions.
+  kavro::bench::TimeSteps(
+      state, {[&] {
+                const kavro::bench::Clock::time_point began = kavro::bench::Clock::now();
+                host.m_browser.NavigateWithCallbacks(page.c_str(), &Watch, &host, &Completed);
+                return began;
+              },
+              [] { return g_completed; }, modal_loop ? &kavro::bench::RunClientLoopUntil : &kavro::bench::RunGLibUntil,
+              nullptr});
   host.DestroyWindow();
 }
 void BM_HtmlCtrlNavigate(benchmark::State& state) { HtmlCtrlNavigate(state, false); }
 void BM_HtmlCtrlNavigateInModalLoop(benchmark::State& state) { HtmlCtrlNavigate(state, true); }
-BENCHMARK(BM_HtmlCtrlNavigate)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
-BENCHMARK(BM_HtmlCtrlNavigateInModalLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_HtmlCtrlNavigate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_HtmlCtrlNavigateInModalLoop)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(7);
 
 }  // namespace
 

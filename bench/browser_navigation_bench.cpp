@@ -7,32 +7,16 @@
 // the build tree (or uses KAVRO_DEMO_SITE_URL when set).
 #include "platform/core/utf.h"
 #include "platform/web/browser_engine.h"
-#include "platform/web/wait.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <gtk/gtk.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 #include "browser_bench_support.h"
 
-#include <chrono>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 std::string g_page;  // the login page's address
 
@@ -50,29 +34,27 @@ void BM_PlainWebKitLoad(benchmark::State& state) {
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, nullptr));
   g_object_unref(settings);
   GtkWidget* window = OffscreenWith(view);
-  kavro::bench::TimePlainLoads(state, WEBKIT_WEB_VIEW(view), g_page);
+  kavro::bench::TimePlainLoads(state, view, g_page);
   gtk_widget_destroy(window);
 }
-BENCHMARK(BM_PlainWebKitLoad)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_PlainWebKitLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 
 void BM_BrowserEngineNavigate(benchmark::State& state) {
   kavro::web::BrowserEngine engine;
   GtkWidget* window = OffscreenWith(engine.Widget());
-  int seen = 0;
   int completed = 0;
-  engine.SetBeforeNavigateHook([&](std::u16string_view) { return ++seen, false; });
+  engine.SetBeforeNavigateHook([](std::u16string_view) { return false; });
   engine.SetDocumentCompleteHook([&] { ++completed; });
   const std::u16string page = kavro::platform::FromUtf8(g_page);
-  engine.Navigate(page);
-  kavro::web::WaitUntil([&] { return completed > 0; }, 15s);
-  for (auto _ : state) {
-    const int before = completed;
-    engine.Navigate(page);
-    if (!kavro::web::WaitUntil([&] { return completed > before; }, 15s)) state.SkipWithError("no document");
-  }
+  kavro::bench::TimeSteps(state, {[&] {
+                                    const kavro::bench::Clock::time_point began = kavro::bench::Clock::now();
+                                    engine.Navigate(page);
+                                    return began;
+                                  },
+                                  [&] { return completed; }, &kavro::bench::RunGLibUntil, nullptr});
   gtk_widget_destroy(window);
 }
-BENCHMARK(BM_BrowserEngineNavigate)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_BrowserEngineNavigate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 
 }  // namespace
 

@@ -5,16 +5,14 @@
 // reports WEBKIT_LOAD_FINISHED, in the same process and run. Measured twice:
 // with the reload address stored (every press after the first of a visit)
 // and with the page asked for it at each press (the first press). Needs a
-// display (xvfb-run) and the demo site, which it starts itself from the
-// build tree (or uses KAVRO_DEMO_SITE_URL when set).
+// display (xvfb-run) and the demo site, which it starts itself from the build
+// tree (or uses KAVRO_DEMO_SITE_URL when set).
 #include "app/launcher_settings.h"
 #include "game/game_dlg.h"
 #include "platform/afx/control_container.h"
 #include "platform/core/utf.h"
-#include "platform/core/window_manager.h"
 #include "platform/gtk/presenter.h"
 #include "platform/web/browser_engine.h"
-#include "platform/web/wait.h"
 #include "platform/web/web_context.h"
 
 #include <benchmark/benchmark.h>
@@ -23,12 +21,11 @@
 #include <webkit2/webkit2.h>
 #include "browser_bench_support.h"
 
-#include <chrono>
 #include <string>
 
 namespace {
 
-using namespace std::chrono_literals;
+using kavro::bench::Clock;
 
 std::string g_loginPage;  // the demo site's login page, set by the runner
 
@@ -49,18 +46,29 @@ void BM_PlainWebKitLoad(benchmark::State& state) {
   gtk_window_set_default_size(GTK_WINDOW(window), kClientWidth, kClientHeight);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
-  kavro::bench::TimePlainLoads(state, WEBKIT_WEB_VIEW(view), ReloadAddress());
+  kavro::bench::TimePlainLoads(state, view, ReloadAddress());
   gtk_widget_destroy(window);
 }
-BENCHMARK(BM_PlainWebKitLoad)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_PlainWebKitLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 
-// Runs the window manager's loop, as the client does, until `done`.
-bool RunUntil(const std::function<bool()>& done) {
-  const std::uint64_t deadline = kavro::platform::ClockMs() + 15000;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 5, nullptr);
-  kavro::platform::RunModalLoop([&] { return done() || kavro::platform::ClockMs() > deadline; });
-  KillTimer(nullptr, timer);
-  return done();
+// The presses, with a count of the view's finished loads that goes before
+// the window does.
+void TimePresses(benchmark::State& state, CGameDlg& game, bool askThePage) {
+  kavro::bench::FinishedLoads loads(game.m_browser.GetBrowserEngine()->Widget());
+  const std::u16string page = kavro::platform::FromUtf8(GamePage());
+  game.OpenGamePage(page.c_str());
+  if (!kavro::bench::RunClientLoopUntil([&] { return loads.count() > 0; })) {
+    state.SkipWithError("no game page");
+    return;
+  }
+  // The untimed first step asks the page, as a visit's first press does.
+  kavro::bench::TimeSteps(state, {[&] {
+                                    if (askThePage) LauncherSettings.cachedLoginRefUrl = u"";
+                                    const Clock::time_point began = Clock::now();
+                                    game.OnCaptionButton(kCaptionRefresh);
+                                    return began;
+                                  },
+                                  [&] { return loads.count(); }, &kavro::bench::RunClientLoopUntil, nullptr});
 }
 
 void GameReload(benchmark::State& state, bool askThePage) {
@@ -71,33 +79,13 @@ void GameReload(benchmark::State& state, bool askThePage) {
     return;
   }
   game.ShowWindow(SW_SHOWNORMAL);
-  // The view's own report that a load finished, as the baseline's.
-  int finished = 0;
-  g_signal_connect(game.m_browser.GetBrowserEngine()->Widget(), "load-changed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-                     if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(data);
-                   }),
-                   &finished);
-  const std::u16string page = kavro::platform::FromUtf8(GamePage());
-  game.OpenGamePage(page.c_str());
-  if (!RunUntil([&] { return finished > 0; })) state.SkipWithError("no game page");
-  // The first press asks the page and loads its address untimed, as the
-  // baseline's first load.
-  game.OnCaptionButton(kCaptionRefresh);
-  if (!RunUntil([&] { return finished > 1; })) state.SkipWithError("no first reload");
-  for (auto _ : state) {
-    if (askThePage) LauncherSettings.cachedLoginRefUrl = u"";
-    const int before = finished;
-    game.OnCaptionButton(kCaptionRefresh);
-    if (!RunUntil([&] { return finished > before; })) state.SkipWithError("no reload");
-  }
-  g_signal_handlers_disconnect_by_data(game.m_browser.GetBrowserEngine()->Widget(), &finished);
+  TimePresses(state, game, askThePage);
   game.DestroyWindow();
 }
 void BM_GameReloadStoredAddress(benchmark::State& state) { GameReload(state, false); }
 void BM_GameReloadAskingThePage(benchmark::State& state) { GameReload(state, true); }
-BENCHMARK(BM_GameReloadStoredAddress)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
-BENCHMARK(BM_GameReloadAskingThePage)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_GameReloadStoredAddress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
+BENCHMARK(BM_GameReloadAskingThePage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(7);
 
 }  // namespace
 
