@@ -198,7 +198,12 @@ void Presenter::Flush() {
     mirror->MarkPlaced();
     PlaceBeforeFirstShow(hwnd);
   }
-  const bool task_bar = DisplayHasTaskBar();
+  // Only a minimised window needs to know whether it goes to a task bar, and
+  // asking costs a round trip to the X server: Flush runs before every wait of
+  // the message loop, dozens of times per page load.
+  bool minimised = false;
+  for (auto& [hwnd, mirror] : windows_) minimised = minimised || IsIconic(hwnd);
+  const bool task_bar = minimised && DisplayHasTaskBar();
   for (auto& [hwnd, mirror] : windows_) {
     // The extended style decides, and a window may change it (an entry of
     // its own added after creation, none in full screen).
