@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,24 +162,29 @@ struct TimedStep {
 // the step once untimed, which starts the page's process and fills the
 // caches, then once per iteration.
 inline void TimeSteps(benchmark::State& state, const TimedStep& step) {
-  const auto once = [&]() -> std::optional<Clock::duration> {
-    if (step.prepare && !step.prepare()) return std::nullopt;
+  // The time the step took, or why there is none.
+  struct Outcome {
+    Clock::duration took{};
+    const char* failure = nullptr;
+  };
+  const auto once = [&]() -> Outcome {
+    if (step.prepare && !step.prepare()) return {{}, "the state a step starts from did not come back"};
     const int before = step.finished();
     const Clock::time_point began = step.begin();
-    if (!step.run_until([&] { return step.finished() > before; })) return std::nullopt;
-    return Clock::now() - began;
+    if (!step.run_until([&] { return step.finished() > before; })) return {{}, "a step did not finish"};
+    return {Clock::now() - began, nullptr};
   };
-  if (!once()) {
-    state.SkipWithError("the first step did not finish");
+  if (const Outcome first = once(); first.failure) {
+    state.SkipWithError(first.failure);
     return;
   }
   for (auto _ : state) {
-    const auto took = once();
-    if (!took) {
-      state.SkipWithError("a step did not finish");
+    const Outcome outcome = once();
+    if (outcome.failure) {
+      state.SkipWithError(outcome.failure);
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(*took).count());
+    state.SetIterationTime(std::chrono::duration<double>(outcome.took).count());
   }
 }
 
