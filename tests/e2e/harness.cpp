@@ -214,6 +214,12 @@ std::optional<std::string> WindowProperty(const XServer& x, unsigned long id, co
   return out;
 }
 
+std::string SandboxHome(const std::filesystem::path& sandbox) {
+  const auto home = sandbox / "home";
+  std::filesystem::create_directories(home);
+  return "HOME=" + home.string();
+}
+
 std::optional<std::string> RunTool(const XServer& x, const std::vector<std::string>& argv) {
   int fds[2];
   if (pipe(fds) != 0) return std::nullopt;

@@ -115,6 +115,13 @@ std::unique_ptr<Program> StartWindowManager(const XServer& x, const std::string&
 // Whether a compositing manager runs on the server.
 bool IsComposited(const XServer& x);
 
+// The "HOME=" entry for a program started in a sandbox: `sandbox`/home,
+// made first, as a user's home always exists. Without a session bus, each
+// process that needs one starts one (D-Bus autolaunch), and that step, unable
+// to record the bus in a missing home, stops the bus again and stalls the
+// program for seconds, every time.
+std::string SandboxHome(const std::filesystem::path& sandbox);
+
 // Runs a tool on the server (DISPLAY set) and returns its standard output,
 // or nullopt when it fails.
 std::optional<std::string> RunTool(const XServer& x, const std::vector<std::string>& argv);

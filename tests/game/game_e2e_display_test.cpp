@@ -83,7 +83,7 @@ class GameWindowE2E : public ::testing::Test {
     if (loginFirst) args.push_back(origin_ + "login.html?name=tester");
     app_ = Program::Start(
         x_, GAME_WINDOW_DEMO, args,
-        {"HOME=" + (sandbox_ / "home").string(), "XDG_DATA_HOME=" + (sandbox_ / "data").string(),
+        {SandboxHome(sandbox_.root()), "XDG_DATA_HOME=" + (sandbox_ / "data").string(),
          "XDG_CONFIG_HOME=" + (sandbox_ / "config").string(), "XDG_CONFIG_DIRS=" + (sandbox_ / "xdg").string(),
          "XDG_CACHE_HOME=" + (sandbox_ / "cache").string(), "XDG_CURRENT_DESKTOP="});
     ASSERT_TRUE(app_);

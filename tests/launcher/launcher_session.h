@@ -83,7 +83,7 @@ class LauncherSession {
     argv.insert(argv.end(), args.begin(), args.end());
     app_ = Program::Start(
         x_, "/bin/sh", argv,
-        {"HOME=" + (sandbox_ / "home").string(), "XDG_DATA_HOME=" + (sandbox_ / "data").string(),
+        {SandboxHome(sandbox_.root()), "XDG_DATA_HOME=" + (sandbox_ / "data").string(),
          "XDG_CONFIG_HOME=" + (sandbox_ / "config").string(), "XDG_CACHE_HOME=" + (sandbox_ / "cache").string(),
          "XDG_CURRENT_DESKTOP=", "KAVRO_TRACE_TIMING=1"});
     if (!app_) return false;

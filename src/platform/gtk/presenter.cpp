@@ -48,6 +48,7 @@ Presenter::Presenter() {
 
 Presenter::~Presenter() {
   g_signal_handler_disconnect(gdk_screen_get_default(), composited_handler_);
+  if (after_first_frame_source_) g_source_remove(after_first_frame_source_);
   SuspendGrab(true);
   if (last_event_) gdk_event_free(last_event_);
   for (auto& [hwnd, native] : natives_) {
@@ -93,6 +94,7 @@ TopLevelWindow* Presenter::EnsureMirror(HWND top_level) {
   if (ex_style & WS_EX_TOOLWINDOW) gtk_window_set_type_hint(raw->window(), GDK_WINDOW_TYPE_HINT_UTILITY);
   ConnectWindowInput(*raw);
   ConnectDesktopChanges(*raw);
+  raw->OnFirstDrawn([this] { ScheduleAfterFirstFrame(); });
   z_order_dirty_ = true;
   return raw;
 }
@@ -115,6 +117,7 @@ void Presenter::OnWindowCreated(HWND hwnd) {
 }
 
 void Presenter::OnWindowDestroyed(HWND hwnd) {
+  after_first_frame_.erase(hwnd);
   if (natives_.count(hwnd)) Detach(hwnd);
   auto it = windows_.find(hwnd);
   if (it == windows_.end()) return;

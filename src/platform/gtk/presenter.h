@@ -9,6 +9,8 @@
 // its windows without showing them.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/types.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -34,5 +36,12 @@ bool IsInitialized();
 // is not running or `child` is not a child window.
 bool AttachNativeChild(HWND child, GtkWidget* widget);
 void DetachNativeChild(HWND child);
+
+// Runs `then` from the main loop once the top-level window of `hwnd` has put
+// its first frame on the display (soon, when it already has), so that work
+// the first frame does not need waits until the user sees the window. It is
+// dropped, never run, when `hwnd` is destroyed first. False when the
+// presenter is not running.
+bool AfterFirstFrame(HWND hwnd, std::function<void()> then);
 
 }  // namespace kavro::gtk

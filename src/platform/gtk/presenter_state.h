@@ -54,6 +54,8 @@ class Presenter final : public platform::WindowObserver, public platform::EventS
   bool Attach(HWND child, GtkWidget* widget);
   void Detach(HWND child);
 
+  void AfterFirstFrame(HWND hwnd, std::function<void()> then);
+
   // Pointer grab while a press or the window manager's capture lasts; a menu
   // or dialog of our own needs the pointer itself.
   void PressedIn(TopLevelWindow* window) { pressed_ = window; }
@@ -81,8 +83,14 @@ class Presenter final : public platform::WindowObserver, public platform::EventS
   void SyncActive();
   void SyncFocus();
   void SyncGrab();
+  // Runs, one at a time, the waiting work of windows whose first frame is
+  // out; each may create or destroy windows.
+  void ScheduleAfterFirstFrame();
+  void RunAfterFirstFrame();
 
   std::map<HWND, std::unique_ptr<TopLevelWindow>> windows_;
+  std::multimap<HWND, std::function<void()>> after_first_frame_;
+  guint after_first_frame_source_ = 0;
   std::map<HWND, NativeChild> natives_;
   bool z_order_dirty_ = true;
   HWND focused_active_ = nullptr;

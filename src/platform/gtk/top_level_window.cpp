@@ -307,6 +307,10 @@ gboolean TopLevelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   cairo_set_source_surface(cr, surface, self->offset_.x, self->offset_.y);
   cairo_paint(cr);
   cairo_restore(cr);
+  if (!self->drawn_) {
+    self->drawn_ = true;
+    if (self->first_drawn_) self->first_drawn_();
+  }
   return FALSE;  // native child widgets are drawn over the pixels
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -41,6 +42,10 @@ class TopLevelWindow {
   // Whether the window had its first placement (it shows only after that).
   bool placed() const { return placed_; }
   void MarkPlaced() { placed_ = true; }
+  // Whether the window has painted its pixels on the display at least once;
+  // `drawn` is called when it first has.
+  bool drawn() const { return drawn_; }
+  void OnFirstDrawn(std::function<void()> drawn) { first_drawn_ = std::move(drawn); }
 
   void MarkGeometry() { geometry_dirty_ = true; }
   void MarkPixels(const RECT& changed);  // window coordinates
@@ -98,6 +103,8 @@ class TopLevelWindow {
   bool iconified_ = false;
   bool fullscreen_ = false;
   bool placed_ = false;
+  bool drawn_ = false;
+  std::function<void()> first_drawn_;
   std::optional<bool> task_bar_entry_;
   // After the window is mapped, or the desktop is told of a change of
   // full-screen state, the desktop moves the window on its own (into its

@@ -129,6 +129,12 @@ BrowserEngine::~BrowserEngine() {
   g_object_unref(m_state->view);
 }
 
+GtkWidget* NewBlankView() {
+  GtkWidget* blank = gtk_drawing_area_new();
+  g_signal_connect(blank, "draw", G_CALLBACK(PaintBackground), nullptr);
+  return blank;
+}
+
 GtkWidget* BrowserEngine::Widget() const { return GTK_WIDGET(m_state->view); }
 
 bool BrowserEngine::Navigate(std::u16string_view address) {

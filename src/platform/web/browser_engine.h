@@ -64,4 +64,9 @@ class BrowserEngine {
   std::unique_ptr<State> m_state;
 };
 
+// What shows where a view is to be until its engine is made: the view's own
+// background, as the engine's view shows it before its first page. Floating,
+// like any new widget.
+GtkWidget* NewBlankView();
+
 }  // namespace kavro::web

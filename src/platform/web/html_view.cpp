@@ -71,8 +71,27 @@ BOOL CHtmlView::Create(LPCWSTR class_name, LPCWSTR window_name, DWORD style, con
   if (m_hWnd || !kavro::afx::ControlContainerManager() || !kavro::gtk::IsInitialized()) return FALSE;
   if (!CWnd::Create(class_name, window_name, style, rect, parent, id, context)) return FALSE;
 
-  m_engine = std::make_unique<BrowserEngine>();
+  // Making the engine takes longer than showing the window it sits in, and
+  // the window's first frame does not need it: the view's background shows
+  // until then. Whatever needs the engine earlier makes it at once.
+  GtkWidget* blank = GTK_WIDGET(g_object_ref_sink(kavro::web::NewBlankView()));
+  gtk_widget_show(blank);
+  const bool attached = kavro::gtk::AttachNativeChild(m_hWnd, blank);
+  g_object_unref(blank);
+  if (!attached) {
+    DestroyWindow();  // may delete this view (PostNcDestroy)
+    return FALSE;
+  }
   m_link = std::make_shared<kavro::web::HtmlViewLink>();
+  m_bBrowserDue = true;
+  kavro::gtk::AfterFirstFrame(m_hWnd, [this] { Engine(); });
+  return TRUE;
+}
+
+BrowserEngine* CHtmlView::Engine() {
+  if (m_engine || !m_bBrowserDue || !m_hWnd) return m_engine.get();
+  m_bBrowserDue = false;
+  m_engine = std::make_unique<BrowserEngine>();
   m_link->engine = m_engine.get();
   ApplyHostInfo();
 
@@ -94,14 +113,11 @@ BOOL CHtmlView::Create(LPCWSTR class_name, LPCWSTR window_name, DWORD style, con
   });
 
   // The presenter shows and hides the widget with the window from here on;
-  // it starts out shown, as a widget handed to a container is.
+  // it starts out shown, as a widget handed to a container is. It takes the
+  // blank view's place.
   gtk_widget_show(m_engine->Widget());
-  if (!kavro::gtk::AttachNativeChild(m_hWnd, m_engine->Widget())) {
-    ReleaseBrowser();
-    DestroyWindow();  // may delete this view (PostNcDestroy)
-    return FALSE;
-  }
-  return TRUE;
+  if (!kavro::gtk::AttachNativeChild(m_hWnd, m_engine->Widget())) ReleaseBrowser();
+  return m_engine.get();
 }
 
 void CHtmlView::ApplyHostInfo() {
@@ -122,9 +138,13 @@ void CHtmlView::ApplyHostInfo() {
 }
 
 void CHtmlView::ReleaseBrowser() {
+  m_bBrowserDue = false;
   if (m_pDocumentObject) std::exchange(m_pDocumentObject, nullptr)->Release();
   m_pEngineDocument = nullptr;
-  if (!m_engine) return;
+  if (!m_engine) {
+    if (m_hWnd) kavro::gtk::DetachNativeChild(m_hWnd);  // the blank view
+    return;
+  }
   m_link->engine = nullptr;
   m_engine->SetBeforeNavigateHook(nullptr);
   m_engine->SetDocumentCompleteHook(nullptr);
@@ -144,10 +164,10 @@ void CHtmlView::ReleaseBrowser() {
 
 void CHtmlView::Navigate2(LPCWSTR url, DWORD, LPCWSTR target_frame, LPCWSTR headers, LPVOID post_data,
                           DWORD post_data_length) {
-  if (!m_engine || !url) return;
+  if (!url) return;
   const bool plain = !(target_frame && *target_frame) && !(headers && *headers) && !post_data && post_data_length == 0;
   if (!plain) return;
-  m_engine->Navigate(url);
+  if (BrowserEngine* engine = Engine()) engine->Navigate(url);
 }
 
 LPDISPATCH CHtmlView::GetHtmlDocument() const {

@@ -83,11 +83,11 @@ class CHtmlView : public CWnd {
   // own dressing stays. The base answers E_NOTIMPL.
   virtual HRESULT OnGetHostInfo(DOCHOSTUIINFO* info);
 
-  // True while the view has its browser.
-  bool HasBrowser() const { return m_engine != nullptr; }
-  // The engine behind the view, for the platform layer and its tests; null
-  // without a browser.
-  kavro::web::BrowserEngine* GetBrowserEngine() const { return m_engine.get(); }
+  // True while the view has its browser, made or still to be made.
+  bool HasBrowser() const { return m_engine != nullptr || m_bBrowserDue; }
+  // The engine behind the view, for the platform layer and its tests, made
+  // now if it was still to be made; null without a browser.
+  kavro::web::BrowserEngine* GetBrowserEngine() { return Engine(); }
 
  protected:
   // The view deletes itself when its window is gone, as framework views do.
@@ -97,6 +97,9 @@ class CHtmlView : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The engine, made on first need: after the window's first frame, or
+  // earlier when something needs it; null without a browser.
+  kavro::web::BrowserEngine* Engine();
   void ApplyHostInfo();
   void PassKeyToPage(bool down);
   void ReleaseBrowser();
@@ -109,4 +112,5 @@ class CHtmlView : public CWnd {
   mutable IDispatch* m_pEngineDocument = nullptr;  // the engine's object behind m_pDocumentObject
   mutable IHTMLDocument2* m_pDocumentObject = nullptr;
   bool m_bInDestructor = false;
+  bool m_bBrowserDue = false;  // created, engine not made yet
 };

@@ -9,7 +9,7 @@
 
 #include <gtk/gtk.h>
 #include <algorithm>
-
+#include <utility>
 #include <vector>
 
 #include "platform/core/window.h"
@@ -105,6 +105,40 @@ TEST_F(PresenterDisplay, NativeWidgetFollowsItsChildWindow) {
   EXPECT_TRUE(RunUntil([&] { return gtk_widget_get_visible(entry_) != FALSE; })) << "shown with the child";
   DestroyWindow(child_);
   EXPECT_EQ(gtk_widget_get_parent(entry_), nullptr) << "gone with the child";
+}
+
+TEST_F(PresenterDisplay, WorkAfterTheFirstFrameWaitsForItAndIsDroppedWithItsWindow) {
+  HWND hidden = CreateWindowExW(0, u"PresenterDisplay", u"Later", WS_POPUP, 600, 100, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  HWND hidden_child = CreateWindowExW(0, u"PresenterDisplay", u"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, hidden,
+                                      nullptr, nullptr, nullptr);
+  HWND doomed = CreateWindowExW(0, u"PresenterDisplay", u"", WS_CHILD | WS_VISIBLE, 20, 100, 50, 20, top_, nullptr,
+                                nullptr, nullptr);
+  // What each piece of work saw when it ran: whether its window had drawn.
+  std::vector<std::pair<HWND, bool>> ran;
+  const auto note = [&](HWND hwnd) {
+    return [&ran, hwnd] {
+      const gtk::TopLevelWindow* top = gtk::detail::Current()->Mirror(GetAncestor(hwnd, GA_ROOT));
+      ran.emplace_back(hwnd, top && top->drawn());
+    };
+  };
+  for (HWND hwnd : {child_, hidden_child, doomed}) ASSERT_TRUE(gtk::AfterFirstFrame(hwnd, note(hwnd)));
+  EXPECT_TRUE(ran.empty()) << "never run from inside the call";
+  DestroyWindow(doomed);
+
+  ASSERT_TRUE(RunUntil([&] { return !ran.empty(); }));
+  EXPECT_EQ(ran, (std::vector<std::pair<HWND, bool>>{{child_, true}}));
+  EXPECT_FALSE(RunUntil([&] { return ran.size() > 1; }, 300)) << "a hidden window has shown no frame";
+  ShowWindow(hidden, SW_SHOWNA);
+  ASSERT_TRUE(RunUntil([&] { return ran.size() > 1; }));
+  EXPECT_EQ(ran.back(), std::make_pair(hidden_child, true));
+
+  // Once the frame is out, new work runs soon, still not from inside the call.
+  ASSERT_TRUE(gtk::AfterFirstFrame(child_, note(child_)));
+  EXPECT_EQ(ran.size(), 2u);
+  EXPECT_TRUE(RunUntil([&] { return ran.size() == 3; }));
+  EXPECT_FALSE(RunUntil([&] { return ran.size() > 3; }, 300)) << "the destroyed window's work never runs";
+  DestroyWindow(hidden);
 }
 
 TEST_F(PresenterDisplay, KeysReachTheWidgetOnlyWhenPreTranslationLeavesThem) {

@@ -40,6 +40,7 @@ OLECHAR* TaskText(const char16_t* text) {
 class TestView : public CHtmlView {
  public:
   HRESULT OnGetHostInfo(DOCHOSTUIINFO* info) override {
+    ++m_hostQueries;  // once per browser made
     if (FAILED(m_answer)) return m_answer;
     info->dwFlags = m_flags;
     info->pchHostCss = TaskText(m_css);
@@ -59,6 +60,7 @@ class TestView : public CHtmlView {
   DWORD m_flags = 0;
   const char16_t* m_css = u"BODY {background-color:#00FF00}";
   int m_documents = 0;
+  int m_hostQueries = 0;
   bool* m_deleted = nullptr;
 };
 
@@ -192,6 +194,35 @@ TEST_F(HtmlViewTest, OnlyPlainNavigationsStart) {
   EXPECT_FALSE(Pump([&] { return view.m_documents > 0; }, 500ms));
   view.Navigate2(nullptr);
   EXPECT_TRUE(Load(view, address));
+}
+
+TEST_F(HtmlViewTest, BrowserIsMadeAfterTheFirstFrameOrAtOnceWhenSomethingNeedsIt) {
+  TestView shown;
+  ASSERT_TRUE(Make(shown));
+  EXPECT_TRUE(shown.HasBrowser());
+  EXPECT_EQ(shown.m_hostQueries, 0) << "made before the window showed";
+  EXPECT_TRUE(Pump([&] { return shown.m_hostQueries > 0; })) << "never made without a navigation";
+
+  // A window that has not shown: its view makes its browser when it needs it.
+  CWnd hidden;
+  ASSERT_TRUE(hidden.CreateEx(0, nullptr, u"hidden", WS_POPUP, 600, 50, 300, 200, nullptr, nullptr));
+  TestView waiting;
+  ASSERT_TRUE(waiting.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &hidden, 1));
+  EXPECT_FALSE(Pump([&] { return waiting.m_hostQueries > 0; }, 300ms));
+  EXPECT_TRUE(Load(waiting, u"about:blank"));
+  EXPECT_EQ(waiting.m_hostQueries, 1);
+  hidden.ShowWindow(SW_SHOWNA);
+  EXPECT_FALSE(Pump([&] { return waiting.m_hostQueries > 1; }, 300ms)) << "made twice";
+
+  // A view gone before its window's first frame makes nothing afterwards.
+  bool deleted = false;
+  auto* gone = new TestView;
+  gone->m_deleted = &deleted;
+  ASSERT_TRUE(gone->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &m_parent, 2));
+  ::DestroyWindow(gone->m_hWnd);
+  ASSERT_TRUE(deleted);
+  Pump([] { return false; }, 300ms);
+  hidden.DestroyWindow();
 }
 
 TEST_F(HtmlViewTest, ViewIsMadeOnlyOnceControlContainmentIsEnabled) {
