@@ -30,6 +30,7 @@
 
 #include "platform/core/window_manager.h"
 #include "platform/web/wait.h"
+#include "support/run_loop_until.h"
 
 extern char** environ;
 
@@ -105,11 +106,7 @@ inline bool RunGLibUntil(const std::function<bool()>& done) { return kavro::web:
 // events. The loop looks at `done` after every event; the timer only makes
 // sure that it also looks when the bound has passed.
 inline bool RunClientLoopUntil(const std::function<bool()>& done) {
-  const std::uint64_t deadline = kavro::platform::ClockMs() + static_cast<std::uint64_t>(kStepBound.count());
-  const UINT_PTR timer = SetTimer(nullptr, 0, 100, nullptr);
-  kavro::platform::RunModalLoop([&] { return done() || kavro::platform::ClockMs() > deadline; });
-  KillTimer(nullptr, timer);
-  return done();
+  return kavro::test::RunLoopUntil(done, kStepBound, std::chrono::milliseconds(100));
 }
 
 // Runs `run_until`'s events for `pause`, as a player's pause between two

@@ -8,6 +8,7 @@
 #include "platform/res/templates.h"
 #include "platform/web/browser_engine.h"
 #include "platform/web/web_fixture.h"
+#include "support/run_loop_until.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -99,11 +100,7 @@ bool BrowserDisplayTest::WaitForDocuments(int count, std::chrono::milliseconds t
 }
 
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const std::uint64_t deadline = platform::ClockMs() + static_cast<std::uint64_t>(timeout.count());
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-  platform::RunModalLoop([&] { return done() || platform::ClockMs() > deadline; });
-  KillTimer(nullptr, timer);
-  return done();
+  return kavro::test::RunLoopUntil(done, timeout);
 }
 
 void RunFor(std::chrono::milliseconds duration) {

@@ -103,10 +103,13 @@ TEST_F(GamePageTest, ReloadAsksThePageOnceAndThenUsesTheStoredAddress) {
   const std::string reload = platform::ToUtf8(Site(u"/game.html?server_name=a&client=1&reload=1"));
   for (int press = 1; press <= 2; ++press) {
     SCOPED_TRACE(press);
+    // The second press loads the address shown already: only a new
+    // document tells that it did.
+    MarkDocument();
     m_game->OnCaptionButton(kCaptionRefresh);
     EXPECT_EQ(platform::ToUtf8(LauncherSettings.cachedLoginRefUrl.GetString()), reload);
+    ASSERT_TRUE(DocumentReplaced());
     ASSERT_TRUE(WaitForPage(reload));
-    MarkDocument();
     EXPECT_EQ(RefCalls(), 1) << "asked at the first press only";
   }
   // A new hand-off empties the stored address: the next press asks again.

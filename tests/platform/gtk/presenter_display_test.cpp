@@ -19,6 +19,7 @@
 #include "platform/gtk/presenter.h"
 #include "platform/gtk/presenter_state.h"
 #include "platform/shell/notify_icon.h"
+#include "support/run_loop_until.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ using namespace kavro;
 
 // Runs the real message loop until `done` or the time is up.
 bool RunUntil(const std::function<bool()>& done, std::uint64_t timeout_ms = 3000) {
-  const std::uint64_t deadline = platform::ClockMs() + timeout_ms;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-  platform::RunModalLoop([&] { return done() || platform::ClockMs() > deadline; });
-  KillTimer(nullptr, timer);
-  return done();
+  return test::RunLoopUntil(done, std::chrono::milliseconds(timeout_ms));
 }
 
 class PresenterDisplay : public ::testing::Test {

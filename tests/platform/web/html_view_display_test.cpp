@@ -11,6 +11,7 @@
 #include "platform/web/html_view.h"
 #include "platform/web/page_document.h"
 #include "platform/web/web_fixture.h"
+#include "support/run_loop_until.h"
 
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
@@ -22,11 +23,7 @@ namespace kavro::web::test {
 namespace {
 
 bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s) {
-  const std::uint64_t deadline = platform::ClockMs() + static_cast<std::uint64_t>(timeout.count());
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
-  platform::RunModalLoop([&] { return done() || platform::ClockMs() > deadline; });
-  KillTimer(nullptr, timer);
-  return done();
+  return kavro::test::RunLoopUntil(done, timeout);
 }
 
 OLECHAR* TaskText(const char16_t* text) {
