@@ -257,6 +257,16 @@ std::optional<unsigned long> WaitForWindow(const XServer& x, pid_t pid, int widt
   return std::nullopt;
 }
 
+bool WaitUntilOffScreen(const XServer& x, unsigned long id, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    const auto out = RunTool(x, {"xwininfo", "-id", std::to_string(id)});
+    if (!out || out->find("IsViewable") == std::string::npos) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 std::optional<Geometry> WindowGeometry(const XServer& x, unsigned long id) {
   const auto out = RunTool(x, {"xwininfo", "-id", std::to_string(id)});
   if (!out) return std::nullopt;
@@ -300,7 +310,7 @@ void Click(const XServer& x, Point at, int button) {
   RunTool(x, {"xdotool", "click", std::to_string(button)});
 }
 
-void Drag(const XServer& x, Point from, Point to, int steps) {
+void Drag(const XServer& x, Point from, Point to, int steps, const std::function<bool()>& followed) {
   MoveTo(x, from);
   std::this_thread::sleep_for(50ms);
   RunTool(x, {"xdotool", "mousedown", "1"});
@@ -310,6 +320,8 @@ void Drag(const XServer& x, Point from, Point to, int steps) {
                 std::to_string(from.y + (to.y - from.y) * i / steps)});
   }
   std::this_thread::sleep_for(80ms);
+  if (followed)
+    for (int i = 0; i < 50 && !followed(); ++i) std::this_thread::sleep_for(100ms);
   RunTool(x, {"xdotool", "mouseup", "1"});
 }
 

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -135,6 +136,10 @@ std::optional<unsigned long> WaitForWindow(const XServer& x, pid_t pid, int widt
 // nullopt when the window has none of that name.
 std::optional<std::string> WindowProperty(const XServer& x, unsigned long id, const std::string& name);
 
+// Waits until the window is no longer on the screen (unmapped or gone), as a
+// message box is once its answer has ended its loop.
+bool WaitUntilOffScreen(const XServer& x, unsigned long id, std::chrono::milliseconds timeout = 5s);
+
 // Absolute position and size (xwininfo -id).
 std::optional<Geometry> WindowGeometry(const XServer& x, unsigned long id);
 // Waits until the window's geometry is `expected`; the last one seen.
@@ -144,8 +149,10 @@ std::optional<Geometry> WaitForGeometry(const XServer& x, unsigned long id, cons
 // Real X input through XTEST.
 void MoveTo(const XServer& x, Point at);
 void Click(const XServer& x, Point at, int button = 1);
-// Press at `from`, move there in `steps` steps, release at `to`.
-void Drag(const XServer& x, Point from, Point to, int steps = 8);
+// Press at `from`, move there in `steps` steps, release at `to`. With
+// `followed`, the button stays down at `to` until it holds (up to 5 s), as a
+// person holds it until the window has caught up with the pointer.
+void Drag(const XServer& x, Point from, Point to, int steps = 8, const std::function<bool()>& followed = nullptr);
 void Key(const XServer& x, const std::string& name);  // xdotool key names: Return, Escape, m
 
 // The whole screen as a PNG (import -window root).

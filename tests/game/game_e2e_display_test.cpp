@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -188,7 +189,8 @@ TEST_F(GameWindowE2E, CloseAsksNoKeepsTheGameYesTellsTheOwner) {
   ASSERT_TRUE(box) << "no question";
   Shoot("close-question");
   Key(x_, "Escape");  // the box's No
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(WaitUntilOffScreen(x_, *box));
+  std::this_thread::sleep_for(500ms);  // time for a message that must not come
   EXPECT_EQ(Last("GAME_CLOSED"), "");
   EXPECT_EQ(Last("STATE "), "maximized");
 
@@ -210,6 +212,7 @@ TEST_F(GameWindowE2E, TheMenuOpensAtItsAnchorAndStartAtBootWritesAndRemovesTheAu
   // screen.
   EXPECT_LE(std::abs(g->x + g->width - kMenuAnchor.x), 1) << g->x << " + " << g->width;
   Key(x_, "Escape");
+  ASSERT_TRUE(WaitUntilOffScreen(x_, *menu));
 
   // The user's own autostart folder: start at login needs no administrator.
   const fs::path entry = sandbox_ / "config/autostart/game_window_demo.desktop";
@@ -218,9 +221,12 @@ TEST_F(GameWindowE2E, TheMenuOpensAtItsAnchorAndStartAtBootWritesAndRemovesTheAu
     ASSERT_TRUE(AfterNewWindow([&] { Click(x_, kSettingsButton); }));
     Key(x_, "Down");
     Key(x_, "Down");
-    ASSERT_TRUE(AfterNewWindow([&] { Key(x_, "Return"); })) << "no result message";
+    const auto message = AfterNewWindow([&] { Key(x_, "Return"); });
+    ASSERT_TRUE(message) << "no result message";
     Shoot(on ? "start-at-boot-on" : "start-at-boot-off");
     Key(x_, "Return");
+    // The game window takes clicks again once the message's loop has ended.
+    ASSERT_TRUE(WaitUntilOffScreen(x_, *message));
     for (int i = 0; i < 50 && fs::exists(entry) != on; ++i) std::this_thread::sleep_for(100ms);
     EXPECT_EQ(fs::exists(entry), on);
   }
@@ -297,7 +303,11 @@ TEST_P(GameWindowUnderWindowManager, HasATaskbarEntryOfItsOwnButNoneInFullScreen
   };
   const auto waitListed = [&](int expected) {
     for (int i = 0; i < 50 && listed() != expected; ++i) std::this_thread::sleep_for(100ms);
-    return listed();
+    const int seen = listed();
+    if (seen != expected)
+      for (unsigned long id : WindowsOf(x_, app_->pid()))
+        std::cerr << "window " << id << ": " << WindowProperty(x_, id, "_NET_WM_STATE").value_or("no state") << "\n";
+    return seen;
   };
   EXPECT_EQ(waitListed(1), 1);
   Shoot("maximized");

@@ -80,7 +80,10 @@ TEST_P(LauncherUnderWindowManager, WindowManagerMovesCarryBothWindowsAndLaterDra
   // dialog, over the login page.
   const Point panel = session_.At(kBrowserPanel);
   RunTool(x_, {"xdotool", "keydown", "alt"});
-  Drag(x_, panel, {panel.x - 100, panel.y - 60}, 12);
+  Drag(x_, panel, {panel.x - 100, panel.y - 60}, 12, [&] {
+    const auto g = WindowGeometry(x_, leader);
+    return g && g->x == 320 && g->y == 210;
+  });
   RunTool(x_, {"xdotool", "keyup", "alt"});
   ExpectWholeAt({320, 210});
   Shot("moved");
