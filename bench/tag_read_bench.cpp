@@ -1,6 +1,6 @@
 // The settings load's file work: ReadChannelTag on an open 8 MB executable
-// whose tag sits at its end, against reading the same file the same way
-// without looking at it. Prints the ratio of the two, measured in this run.
+// whose tag sits at its end, against reading the same file without looking at
+// it. Prints the ratio of the two, measured in this run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -52,10 +52,11 @@ const TaggedImage& Image() {
   return image;
 }
 
-// The floor of any reader that looks at every byte: the same reads as the
-// reader's (the whole file, a chunk at a time, into one buffer that stays in
-// the cache) without looking at the bytes. Reading the whole file into one
-// 8 MB buffer would cost more than the reader's own reads, and flatter it.
+// Reading the file, the cheapest way to have all its bytes in the process:
+// a chunk at a time into one buffer that stays in the cache, without looking
+// at the bytes. Reading the whole file into one 8 MB buffer would cost more,
+// and flatter the reader (which maps the file where it can, and else reads
+// it in these chunks).
 void BM_ReadInChunks(benchmark::State& state) {
   CFile file(Image().path().c_str(), CFile::modeRead | CFile::shareDenyNone);
   auto chunk = std::make_unique_for_overwrite<BYTE[]>(kTagReadChunk);

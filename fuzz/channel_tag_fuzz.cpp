@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CFile file;
   if (!file.Open(InputFile().c_str(), CFile::modeRead | CFile::shareDenyNone)) std::abort();
   const CString text = ReadChannelTag(file);
+  if (ReadChannelTagBy(TagScan::kReadInChunks, file) != text) std::abort();  // mapped or read, one answer
   const ChannelTagFields fields = SplitChannelTagText(text);
   if (fields.loginPageUrl.GetLength() > text.GetLength()) std::abort();
   if (fields.spidKeyFound && !fields.spid.IsEmpty()) PortalLinksFor(fields.spid);

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "app/channel_tag_format.h"
+#include "platform/afx/file_view.h"
 #include "platform/shell/codepage.h"
 
 #if defined(__x86_64__)
@@ -36,10 +39,9 @@ CString ConvertTagText(const BYTE* payload_with_terminator) {
 // The search: a start position is a candidate when both the marker's first
 // and its last byte match there, which is rare in any data (a few hundred
 // times in 8 MB of machine code); only candidates are compared in full, in
-// order, so the first occurrence wins. The file is read a chunk at a time and
-// each chunk is searched while it is still in the cache, so the search runs
-// at the speed of the processor's vector compares: 64 positions a compare
-// where it has AVX-512, 32 with AVX2.
+// order, so the first occurrence wins. The search runs at the speed of the
+// processor's vector compares: 64 positions a compare where it has AVX-512,
+// 32 with AVX2.
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 constexpr std::size_t kLast = kTagMarkerSize - 1;
 
@@ -176,19 +178,36 @@ std::int32_t FindTagMarker(const BYTE* bytes, std::size_t count, const BYTE* mar
   return FindTagMarkerWith(widest, bytes, count, marker);
 }
 
-CString ReadChannelTag(CFile& file) {
-  const ULONGLONG length = file.GetLength();
-  if (length > kLargestTaggedFile) return CString();  // tag positions are 32-bit
+namespace {
 
-  // All n bytes are read and scanned for the first marker as if they were one
-  // buffer, but a chunk at a time, each scanned while it is still in the
-  // cache; the last ten bytes of a chunk are carried into the next, so that a
-  // marker across a border is found and the result is the same.
-  const TagMarker marker = AssembleTagMarker();
+// The file's first `length` bytes scanned where the system keeps them, with no
+// copy; nothing when the file cannot be mapped or was shortened meanwhile.
+std::optional<std::int32_t> FindInMappedFile(const CFile& file, ULONGLONG length, const TagMarker& marker) {
+  const auto view = CFileView::Map(file, length);
+  if (!view) return std::nullopt;
+  struct Search {
+    const BYTE* marker;
+    std::int32_t at;
+  } search{marker.data(), -1};
+  const bool whole = view->Visit(
+      [](std::span<const BYTE> bytes, void* context) {
+        auto* s = static_cast<Search*>(context);
+        s->at = FindTagMarker(bytes.data(), bytes.size(), s->marker);
+      },
+      &search);
+  if (!whole) return std::nullopt;
+  return search.at;
+}
+
+// The same scan over the file read a chunk at a time, each chunk scanned while
+// it is still in the cache; the last ten bytes of a chunk are carried into
+// the next, so that a marker across a border is found and the result is the
+// same. `read` is what the file held: less than `length` when it shrank.
+std::int32_t FindInFileChunks(CFile& file, ULONGLONG length, const TagMarker& marker, ULONGLONG& read) {
   auto window = std::make_unique_for_overwrite<BYTE[]>(kTagMarkerSize + kTagReadChunk);
   std::size_t kept = 0;
-  ULONGLONG read = 0;
   std::int32_t at = -1;
+  read = 0;
   file.SeekToBegin();
   while (read < length) {
     const auto wanted = static_cast<UINT>(std::min<ULONGLONG>(kTagReadChunk, length - read));
@@ -204,7 +223,24 @@ CString ReadChannelTag(CFile& file) {
     kept = std::min(filled, kTagMarkerSize);
     std::memmove(window.get(), window.get() + filled - kept, kept);
   }
-  window.reset();
+  return at;
+}
+
+}  // namespace
+
+CString ReadChannelTag(CFile& file) { return ReadChannelTagBy(TagScan::kMapped, file); }
+
+CString ReadChannelTagBy(TagScan scan, CFile& file) {
+  const ULONGLONG length = file.GetLength();
+  if (length > kLargestTaggedFile) return CString();  // tag positions are 32-bit
+
+  // All n bytes are scanned for the first marker as if they were one buffer:
+  // mapped where the system allows it, else read a chunk at a time, as they
+  // are then (a file shortened during the mapped scan is read again).
+  const TagMarker marker = AssembleTagMarker();
+  ULONGLONG read = length;
+  const auto mapped = scan == TagScan::kMapped ? FindInMappedFile(file, length, marker) : std::nullopt;
+  const std::int32_t at = mapped ? *mapped : FindInFileChunks(file, length, marker, read);
   if (at < 0) return CString();
 
   BYTE length_field[kTagLengthSize];

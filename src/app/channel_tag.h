@@ -22,10 +22,16 @@ bool MarkerSearchRunsHere(MarkerSearchWidth width);
 // FindTagMarker with the given width, which must run here.
 std::int32_t FindTagMarkerWith(MarkerSearchWidth width, const BYTE* bytes, std::size_t count, const BYTE* marker);
 
-// The file is read and scanned in chunks of this size.
+// A file that cannot be mapped is read and scanned in chunks of this size.
 inline constexpr std::size_t kTagReadChunk = 256 * 1024;
 
 // The tag text of the open file, or empty when it holds no tag. A tag whose
 // length is below four or reaches beyond the end of the file counts as
 // absent. File errors propagate as CFileException.
 CString ReadChannelTag(CFile& file);
+
+// How the reader gets at the file's bytes. ReadChannelTag maps the file and
+// reads it in chunks when it cannot be mapped or shrinks while it is mapped;
+// the tests hold both ways to the same results.
+enum class TagScan { kMapped, kReadInChunks };
+CString ReadChannelTagBy(TagScan scan, CFile& file);

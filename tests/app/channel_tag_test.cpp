@@ -30,11 +30,15 @@ std::int32_t Find(const Bytes& bytes) {
   return FindTagMarker(bytes.data(), bytes.size(), marker.data());
 }
 
+// The tag as the reader finds it, the same whether it maps the file or reads
+// it in chunks.
 std::u16string ReadTagOf(const ScratchDir& dir, const Bytes& bytes) {
   const auto path = dir.Write("file.bin", bytes);
   CFile file;
   EXPECT_TRUE(file.Open(FromUtf8(path.string()).c_str(), CFile::modeRead | CFile::shareDenyNone));
-  return ReadChannelTag(file).str();
+  const std::u16string mapped = ReadChannelTag(file).str();
+  EXPECT_EQ(ReadChannelTagBy(TagScan::kReadInChunks, file).str(), mapped) << "read in chunks";
+  return mapped;
 }
 
 // Stored payload bytes for a text, scrambled as the format wants.

@@ -90,6 +90,7 @@ class CFile {
   bool IsOpen() const { return m_fd >= 0; }
 
  private:
+  friend class CFileView;  // maps the open descriptor
   [[noreturn]] void Throw(int error_number) const;
 
   int m_fd = -1;
