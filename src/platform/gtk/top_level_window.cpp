@@ -45,7 +45,6 @@ TopLevelWindow::~TopLevelWindow() {
   gtk_widget_destroy(GTK_WIDGET(window_));
   g_object_unref(window_);
   if (surface_) cairo_surface_destroy(surface_);
-  if (opaque_surface_) cairo_surface_destroy(opaque_surface_);
 }
 
 void TopLevelWindow::SetTaskBarEntry(bool listed) {
@@ -233,26 +232,18 @@ void TopLevelWindow::Recompose() {
   // The surface reads the picture's pixels in place; they have moved.
   if (surface_) cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  if (opaque_surface_) cairo_surface_destroy(opaque_surface_);
-  opaque_surface_ = nullptr;
-  opaque_ = {};
   if (picture_.width != old_width || picture_.height != old_height) whole_dirty_ = true;
   if (picture_.pixels.empty()) {
     pixels_dirty_ = whole_dirty_ = false;
     dirty_ = {};
     return;  // nothing to show for an empty rectangle
   }
+  const bool composited = Composited();
+  visible_ = ShapedByPixels(hwnd_) ? VisibleRegion(picture_, composited ? 1 : kUnblendedMinAlpha) : nullptr;
+  if (visible_ && !composited) Unblend(picture_);
   surface_ =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_.pixels.data()), CAIRO_FORMAT_ARGB32,
                                           picture_.width, picture_.height, picture_.width * 4);
-  const bool composited = Composited();
-  visible_ = ShapedByPixels(hwnd_) ? VisibleRegion(picture_, composited ? 1 : kUnblendedMinAlpha) : nullptr;
-  if (visible_ && !composited) {
-    opaque_ = UnblendedPicture(picture_);
-    opaque_surface_ =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(opaque_.pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, opaque_.width, opaque_.height, opaque_.width * 4);
-  }
   UpdateShapes();
   if (whole_dirty_) {
     gtk_widget_queue_draw(GTK_WIDGET(window_));
@@ -300,7 +291,7 @@ void TopLevelWindow::UpdateShapes() {
 
 gboolean TopLevelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto* self = static_cast<TopLevelWindow*>(data);
-  cairo_surface_t* surface = self->opaque_surface_ ? self->opaque_surface_ : self->surface_;
+  cairo_surface_t* surface = self->surface_;
   if (!surface) return FALSE;
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -82,12 +82,10 @@ class TopLevelWindow {
   HWND hwnd_;
   GtkWindow* window_ = nullptr;
   GtkFixed* layer_ = nullptr;
+  // Without a compositor nothing blends the alpha: the picture of a window
+  // shaped by its pixels is then kept unblended, opaque inside the shape.
   platform::PixelBuffer picture_;
   cairo_surface_t* surface_ = nullptr;  // over picture_
-  // Without a compositor nothing blends the alpha: the pixels inside the
-  // shape are shown opaque, in their own colours.
-  platform::PixelBuffer opaque_;
-  cairo_surface_t* opaque_surface_ = nullptr;  // over opaque_
   RequestedGeometry requested_;
   RegionPtr visible_;                  // of the picture, layered windows only
   std::map<HWND, RECT> native_areas_;  // shown native widgets only

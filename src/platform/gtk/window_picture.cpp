@@ -47,9 +47,8 @@ RegionPtr VisibleRegion(const platform::PixelBuffer& pixels, std::uint32_t min_a
   return RegionPtr(cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size())));
 }
 
-platform::PixelBuffer UnblendedPicture(const platform::PixelBuffer& pixels) {
-  platform::PixelBuffer out = pixels;
-  for (std::uint32_t& p : out.pixels) {
+void Unblend(platform::PixelBuffer& pixels) {
+  for (std::uint32_t& p : pixels.pixels) {
     const std::uint32_t a = p >> 24;
     if (a < kUnblendedMinAlpha) {
       p = 0;
@@ -60,7 +59,6 @@ platform::PixelBuffer UnblendedPicture(const platform::PixelBuffer& pixels) {
       p = 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
     }
   }
-  return out;
 }
 
 }  // namespace kavro::gtk

@@ -35,9 +35,10 @@ inline constexpr std::uint32_t kUnblendedMinAlpha = 128;
 // pixel that is not fully transparent), as one region: runs per row, merged.
 RegionPtr VisibleRegion(const platform::PixelBuffer& pixels, std::uint32_t min_alpha = 1);
 
-// The picture as it shows without a compositor: the premultiplied colours of
-// the pixels that show brought back to their own, fully opaque (a half
-// transparent pixel is not shown darker), the others fully transparent.
-platform::PixelBuffer UnblendedPicture(const platform::PixelBuffer& pixels);
+// Turns the picture into what shows without a compositor, in place: the
+// premultiplied colours of the pixels that show brought back to their own,
+// fully opaque (a half transparent pixel is not shown darker), the others
+// fully transparent.
+void Unblend(platform::PixelBuffer& pixels);
 
 }  // namespace kavro::gtk

@@ -60,7 +60,7 @@ TEST(VisibleRegion, WithoutACompositorOnlyTheMostlyOpaquePixelsShow) {
       EXPECT_EQ(cairo_region_contains_point(region.get(), x, y) != 0, (p.At(x, y) >> 24) >= 0x80) << x << "," << y;
 }
 
-TEST(UnblendedPicture, SoftPixelsShowInTheirOwnColoursOpaqueAndTheRestVanishes) {
+TEST(Unblend, SoftPixelsShowInTheirOwnColoursOpaqueAndTheRestVanishes) {
   struct Case {
     std::uint32_t premultiplied;
     std::uint32_t shown;
@@ -76,7 +76,8 @@ TEST(UnblendedPicture, SoftPixelsShowInTheirOwnColoursOpaqueAndTheRestVanishes) 
   for (const Case& c : cases) {
     PixelBuffer p(1, 1);
     p.Row(0)[0] = c.premultiplied;
-    EXPECT_EQ(kavro::gtk::UnblendedPicture(p).At(0, 0), c.shown) << std::hex << c.premultiplied;
+    kavro::gtk::Unblend(p);
+    EXPECT_EQ(p.At(0, 0), c.shown) << std::hex << c.premultiplied;
   }
 }
 
