@@ -93,14 +93,24 @@ void ApplyLayering(HWND hwnd, PixelBuffer& pixels) {
 }  // namespace
 
 PixelBuffer ComposeWindowPicture(HWND hwnd) {
+  PixelBuffer out;
+  ComposeWindowPicture(hwnd, out);
+  return out;
+}
+
+void ComposeWindowPicture(HWND hwnd, PixelBuffer& into) {
   const PixelBuffer* own = platform::WindowPixels(hwnd);
-  if (!own) return {};
-  PixelBuffer out = *own;
+  if (!own) {
+    into = {};
+    return;
+  }
+  into.width = own->width;
+  into.height = own->height;
+  into.pixels.assign(own->pixels.begin(), own->pixels.end());
   RECT r{};
   GetWindowRect(hwnd, &r);
-  DrawChildren(out, hwnd, POINT{r.left, r.top}, RECT{0, 0, out.width, out.height});
-  ApplyLayering(hwnd, out);
-  return out;
+  DrawChildren(into, hwnd, POINT{r.left, r.top}, RECT{0, 0, into.width, into.height});
+  ApplyLayering(hwnd, into);
 }
 
 PixelBuffer ComposeScreen() {

@@ -18,6 +18,9 @@ inline constexpr COLORREF kDesktopColor = RGB(0, 64, 96);
 // without per-pixel alpha every pixel is opaque; colour-key pixels become
 // fully transparent; a constant alpha below 255 scales every pixel.
 platform::PixelBuffer ComposeWindowPicture(HWND hwnd);
+// The same into `into`, whose storage is reused when the size is the same: a
+// window composed again and again costs no fresh memory each time.
+void ComposeWindowPicture(HWND hwnd, platform::PixelBuffer& into);
 
 // The screen (Screen() sized, opaque): the desktop colour, then every visible
 // top-level window that is not minimised, bottom to top, composed

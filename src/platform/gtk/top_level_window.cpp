@@ -228,8 +228,8 @@ DisplayChange TopLevelWindow::Configured(const GdkEventConfigure& event) {
 
 void TopLevelWindow::Recompose() {
   const int old_width = picture_.width, old_height = picture_.height;
-  picture_ = gdi::ComposeWindowPicture(hwnd_);
-  // The surface reads the picture's pixels in place; they have moved.
+  gdi::ComposeWindowPicture(hwnd_, picture_);
+  // The surface reads the picture's pixels in place; they may have moved.
   if (surface_) cairo_surface_destroy(surface_);
   surface_ = nullptr;
   if (picture_.width != old_width || picture_.height != old_height) whole_dirty_ = true;
