@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/channel_tag_format.h"
 
@@ -26,6 +28,7 @@ bool IsBinary(const std::string& head) {
 
 TEST(MarkerAbsence, NoExecutableOrLibraryOfTheBuildHoldsTheMarker) {
   const TagMarker marker = AssembleTagMarker();
+  const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
   std::vector<std::string> holders;
   int scanned = 0;
   bool saw_app_library = false;
@@ -40,13 +43,18 @@ TEST(MarkerAbsence, NoExecutableOrLibraryOfTheBuildHoldsTheMarker) {
     }
     if (!entry.is_regular_file() || entry.is_symlink()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!IsBinary(bytes.substr(0, 8))) continue;
+    std::string bytes(8, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (!IsBinary(bytes)) continue;
+    // The whole file in one read: the build holds gigabytes of binaries.
+    bytes.resize(static_cast<std::size_t>(entry.file_size()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     ++scanned;
     if (entry.path().filename() == "libkavro_app.a") saw_app_library = true;
-    if (std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) != bytes.end()) {
-      holders.push_back(entry.path().string());
-    }
+    if (std::search(bytes.begin(), bytes.end(), searcher) != bytes.end()) holders.push_back(entry.path().string());
   }
   EXPECT_TRUE(saw_app_library) << "the scan did not reach the build's libraries";
   EXPECT_GT(scanned, 1);
