@@ -190,6 +190,9 @@ TEST_F(GamePageTest, ThePageFollowsTheWindowWhenItShrinks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // A player's pause: the display has settled after the last change, and
+    // answers this one in its own time.
+    RunFor(400ms);
     const RECT asked = [&] {
       c.change();
       RECT r{};

@@ -64,7 +64,6 @@ void RequestedGeometry::Forget() {
   sizes_.clear();
   last_position_.reset();
   last_size_.reset();
-  displayed_size_.reset();
 }
 
 }  // namespace kavro::gtk

@@ -33,10 +33,14 @@ class RequestedGeometry {
   // A configure notification. `believed_*`: where the window manager of
   // src/platform/core has the window now.
   DisplayChange Confirm(POINT position, SIZE size, POINT believed_position, SIZE believed_size);
+  // A configure notification that is no news (the window is settling after a
+  // change of state, or not shown): only the size the display has is kept.
+  void NoteDisplayedSize(SIZE size) { displayed_size_ = size; }
 
-  // The window left the display (hidden or minimised): outstanding requests
-  // will not be answered in order any more, and the next request is sent
-  // whatever the last one was.
+  // The window left the display (hidden or minimised), or settled after a
+  // change of state: outstanding requests will not be answered in order any
+  // more, and the next request is sent whatever the last one was. The size
+  // the display last reported stays what it is.
   void Forget();
 
  private:
@@ -44,7 +48,7 @@ class RequestedGeometry {
   std::deque<SIZE> sizes_;
   std::optional<POINT> last_position_;
   std::optional<SIZE> last_size_;
-  std::optional<SIZE> displayed_size_;  // as the display last reported it
+  std::optional<SIZE> displayed_size_;  // as the display last reported it, whatever we asked
 };
 
 }  // namespace kavro::gtk

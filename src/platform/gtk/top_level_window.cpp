@@ -209,7 +209,12 @@ DisplayChange TopLevelWindow::Configured(const GdkEventConfigure& event) {
   // While parked (minimised, or following a minimised owner) the display's
   // place is the one to come back to, not news; a full-screen or maximised
   // window keeps the place its state gives it.
-  if (!shown_ || IsIconic(hwnd_) || settling_ || fullscreen || IsZoomed(hwnd_)) return {};
+  if (!shown_ || IsIconic(hwnd_) || settling_ || fullscreen || IsZoomed(hwnd_)) {
+    // Still what the display has: a move answered later is measured
+    // against it.
+    requested_.NoteDisplayedSize({event.width, event.height});
+    return {};
+  }
   // Where the window is now, asked of the display: a notification sent while
   // a desktop window manager reparents the window into its frame tells the
   // place within the frame, not on the screen.

@@ -82,6 +82,26 @@ TEST(RequestedGeometry, AMoveAnsweredBeforeTheResizeAskedWithItIsNoResize) {
   EXPECT_EQ(refused.resized->cx, small.cx);
 }
 
+// The display's size is known from every notification, also from those that
+// were no news (while the window settled after a change of state), and it
+// survives forgetting the requests: the move that answers a later restore
+// still comes with the size the display had, and is no resize.
+TEST(RequestedGeometry, AMoveAfterSettlingIsMeasuredAgainstTheSizeTheDisplayHas) {
+  RequestedGeometry g;
+  const SIZE maximised{1928, 1088};  // the display's size, not the one asked for
+  g.RequestPosition({0, 0});
+  g.RequestSize({1920, 1080});
+  g.NoteDisplayedSize(maximised);  // answered while settling: no news
+  g.Forget();                      // settled
+  g.RequestPosition({0, 0});
+  g.RequestSize({1920, 1080});
+  const SIZE restored{1000, 600};
+  g.RequestPosition({460, 240});
+  g.RequestSize(restored);
+  EXPECT_FALSE(g.Confirm({460, 240}, maximised, {460, 240}, restored).any());
+  EXPECT_FALSE(g.Confirm({460, 240}, restored, {460, 240}, restored).any());
+}
+
 TEST(RequestedGeometry, RepeatsAreNotSentAndForgettingSendsAgain) {
   RequestedGeometry g;
   EXPECT_TRUE(g.RequestPosition({1, 2}));
