@@ -147,6 +147,11 @@ void SetNativeContent(HWND hwnd, bool native) {
   if (Window* w = Find(hwnd)) w->native_content = native;
 }
 
+bool HasNativeContent(HWND hwnd) {
+  const Window* w = Find(hwnd);
+  return w && w->native_content;
+}
+
 void ResetWindowManager() {
   S().observers.clear();
   ResetQueue();

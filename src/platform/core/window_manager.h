@@ -177,6 +177,7 @@ bool HasPerPixelAlpha(HWND hwnd);
 // and those beneath, so a layered top-level window is not see-through at those
 // points. The presenter marks the windows it embeds a widget over.
 void SetNativeContent(HWND hwnd, bool native);
+bool HasNativeContent(HWND hwnd);
 
 // ---- Tests ----------------------------------------------------------------------
 

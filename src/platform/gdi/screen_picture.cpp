@@ -40,6 +40,15 @@ void DrawOver(PixelBuffer& dst, const PixelBuffer& src, POINT at, const RECT& cl
   }
 }
 
+// DrawOver of all of `src` but the `hole` (dst coordinates).
+void DrawOverAround(PixelBuffer& dst, const PixelBuffer& src, POINT at, const RECT& clip, const RECT& hole) {
+  DrawOver(dst, src, at, RECT{clip.left, clip.top, clip.right, std::min(clip.bottom, hole.top)});
+  DrawOver(dst, src, at, RECT{clip.left, std::max(clip.top, hole.bottom), clip.right, clip.bottom});
+  const LONG top = std::max(clip.top, hole.top), bottom = std::min(clip.bottom, hole.bottom);
+  DrawOver(dst, src, at, RECT{clip.left, top, std::min(clip.right, hole.left), bottom});
+  DrawOver(dst, src, at, RECT{std::max(clip.left, hole.right), top, clip.right, bottom});
+}
+
 std::vector<HWND> ChildrenBottomUp(HWND parent) {
   std::vector<HWND> children;
   for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
@@ -61,19 +70,35 @@ void DrawChildren(PixelBuffer& out, HWND parent, POINT origin, RECT clip) {
     if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
     RECT r{};
     GetWindowRect(child, &r);
-    if (const PixelBuffer* pixels = platform::WindowPixels(child))
-      DrawOver(out, *pixels, POINT{r.left - origin.x, r.top - origin.y}, clip);
+    const POINT at{r.left - origin.x, r.top - origin.y};
+    const PixelBuffer* pixels = platform::WindowPixels(child);
+    if (platform::HasNativeContent(child)) {
+      // The widget covers the client area, and whatever lies beneath it
+      // there (its descendants included); only a frame around it shows.
+      RECT client{};
+      GetClientRect(child, &client);
+      POINT corner{0, 0};
+      ClientToScreen(child, &corner);
+      const RECT hole{corner.x - origin.x, corner.y - origin.y, corner.x - origin.x + client.right,
+                      corner.y - origin.y + client.bottom};
+      if (pixels) DrawOverAround(out, *pixels, at, clip, hole);
+      continue;
+    }
+    if (pixels) DrawOver(out, *pixels, at, clip);
     DrawChildren(out, child, origin, clip);
   }
 }
 
+bool IsLayered(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+
+// A layered window's key colour and constant alpha; one with alpha of its own
+// keeps its pixels as they are.
 void ApplyLayering(HWND hwnd, PixelBuffer& pixels) {
-  const bool layered = (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
-  if (layered && platform::HasPerPixelAlpha(hwnd)) return;
+  if (platform::HasPerPixelAlpha(hwnd)) return;
   COLORREF key = 0;
   BYTE alpha = 255;
   DWORD flags = 0;
-  if (layered) GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
+  GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
   const bool keyed = (flags & LWA_COLORKEY) != 0;
   const std::uint32_t constant = (flags & LWA_ALPHA) ? alpha : 255;
   const std::uint32_t key_pixel = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
@@ -106,11 +131,20 @@ void ComposeWindowPicture(HWND hwnd, PixelBuffer& into) {
   }
   into.width = own->width;
   into.height = own->height;
-  into.pixels.assign(own->pixels.begin(), own->pixels.end());
+  const bool layered = IsLayered(hwnd);
+  if (layered) {
+    into.pixels.assign(own->pixels.begin(), own->pixels.end());
+  } else {
+    // Opaque whatever its pixels say; children drawn over opaque pixels
+    // leave them opaque.
+    into.pixels.resize(own->pixels.size());
+    std::transform(own->pixels.begin(), own->pixels.end(), into.pixels.begin(),
+                   [](std::uint32_t p) { return p | 0xFF000000u; });
+  }
   RECT r{};
   GetWindowRect(hwnd, &r);
   DrawChildren(into, hwnd, POINT{r.left, r.top}, RECT{0, 0, into.width, into.height});
-  ApplyLayering(hwnd, into);
+  if (layered) ApplyLayering(hwnd, into);
 }
 
 PixelBuffer ComposeScreen() {

@@ -25,7 +25,6 @@ TopLevelWindow::TopLevelWindow(HWND hwnd) : hwnd_(hwnd) {
   g_object_ref_sink(w);
   gtk_window_set_decorated(window_, FALSE);
   gtk_widget_set_app_paintable(w, TRUE);
-  if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(w))) gtk_widget_set_visual(w, rgba);
   gtk_widget_add_events(w, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);
   // Where the window goes is the window manager's business, not GTK's: the
@@ -45,6 +44,22 @@ TopLevelWindow::~TopLevelWindow() {
   gtk_widget_destroy(GTK_WIDGET(window_));
   g_object_unref(window_);
   if (surface_) cairo_surface_destroy(surface_);
+}
+
+void TopLevelWindow::ChooseVisual() {
+  GtkWidget* w = GTK_WIDGET(window_);
+  GdkScreen* screen = gtk_widget_get_screen(w);
+  // Only a layered window has pixels to see through. An opaque window with
+  // an alpha channel costs every frame: the X server keeps such a window
+  // off the screen and blends it on, and a compositor blends it again.
+  const bool layered = (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+  GdkVisual* rgba = layered ? gdk_screen_get_rgba_visual(screen) : nullptr;
+  GdkVisual* wanted = rgba ? rgba : gdk_screen_get_system_visual(screen);
+  if (gtk_widget_get_visual(w) == wanted) return;
+  // The visual is the X window's own: a window made with the other one is
+  // made again (it is not on the display now).
+  if (gtk_widget_get_realized(w)) gtk_widget_unrealize(w);
+  gtk_widget_set_visual(w, wanted);
 }
 
 void TopLevelWindow::SetTaskBarEntry(bool listed) {
@@ -148,6 +163,7 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
       // A window the desktop had iconified when we took it off the display
       // would be mapped iconified again (and take its group along).
       if (!want_iconified) gtk_window_deiconify(window_);
+      ChooseVisual();
       gtk_widget_show(GTK_WIDGET(window_));
       shown_ = true;
       // A desktop window manager takes a newly mapped window into its frame
@@ -299,6 +315,20 @@ gboolean TopLevelWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   cairo_surface_t* surface = self->surface_;
   if (!surface) return FALSE;
   cairo_save(cr);
+  if (!self->native_areas_.empty()) {
+    // The native widgets paint their own areas over whatever is there: the
+    // pixels beneath them are never seen, so they are not sent.
+    const cairo_rectangle_int_t whole{0, 0, cairo_image_surface_get_width(surface) + self->offset_.x,
+                                      cairo_image_surface_get_height(surface) + self->offset_.y};
+    RegionPtr uncovered(cairo_region_create_rectangle(&whole));
+    for (const auto& [child, a] : self->native_areas_) {
+      const cairo_rectangle_int_t r{a.left + self->offset_.x, a.top + self->offset_.y, a.right - a.left,
+                                    a.bottom - a.top};
+      cairo_region_subtract_rectangle(uncovered.get(), &r);
+    }
+    gdk_cairo_region(cr, uncovered.get());
+    cairo_clip(cr);
+  }
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, surface, self->offset_.x, self->offset_.y);
   cairo_paint(cr);

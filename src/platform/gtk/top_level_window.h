@@ -1,5 +1,5 @@
-// One top-level window of the window manager as an undecorated RGBA GTK
-// window: placed at its window rectangle, painting its composed pixels, shaped
+// One top-level window of the window manager as an undecorated GTK window,
+// with an alpha channel where it is layered: placed at its window rectangle, painting its composed pixels, shaped
 // where it is layered by its visible pixels together with the embedded native
 // widgets shown over them. Changes are marked as they are reported and applied
 // together by Sync, once per turn of the message loop; a change of the native
@@ -76,6 +76,9 @@ class TopLevelWindow {
   void Recompose();
   void UpdateShapes();
   bool Composited() const;
+  // Before the window goes on the display: an alpha channel for a layered
+  // window, none for an opaque one.
+  void ChooseVisual();
   // The part of the window the display window covers, screen coordinates.
   RECT DisplayRect(bool* fullscreen) const;
 

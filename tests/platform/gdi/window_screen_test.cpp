@@ -76,6 +76,46 @@ TEST_F(ScreenTest, WindowsAreComposedBottomToTopOverTheDesktop) {
   EXPECT_EQ(ScreenAt(70, 70), Opaque(RGB(200, 0, 0))) << "raised";
 }
 
+TEST_F(ScreenTest, AChildUnderANativeWidgetShowsOnlyAroundItsClientArea) {
+  // The embedded browser view paints the child's client area on the display:
+  // there the picture keeps the parent's pixels, not the child's or its
+  // descendants', while the child's border is still its own.
+  platform::SetScreen({200, 200, {0, 0, 200, 200}});
+  HWND top = Painted({0, 0, 100, 100}, RGB(200, 0, 0));
+  HWND covered = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, {10, 10, 70, 70}, top);
+  HDC dc = GetWindowDC(covered);
+  Fill(dc, kEverywhere, RGB(0, 200, 0));
+  ReleaseDC(covered, dc);
+  HWND inside = Make(WS_CHILD | WS_VISIBLE, {5, 5, 25, 25}, covered);
+  dc = GetWindowDC(inside);
+  Fill(dc, kEverywhere, RGB(0, 0, 200));
+  ReleaseDC(inside, dc);
+  const POINT client = ClientOffset(covered);
+  ASSERT_GT(client.x, 0) << "the child needs a border for this test";
+
+  const auto picture_at = [&](int x, int y) { return ComposeWindowPicture(top).At(x, y); };
+  EXPECT_EQ(picture_at(30, 30), Opaque(RGB(0, 0, 200))) << "without the widget, the descendant shows";
+  platform::SetNativeContent(covered, true);
+  struct Probe {
+    const char* name;
+    POINT at;
+    COLORREF expected;
+  };
+  const Probe probes[] = {
+      {"client area", {40, 60}, RGB(200, 0, 0)},
+      {"descendant inside it", {30, 30}, RGB(200, 0, 0)},
+      {"the child's border", {10, 40}, RGB(0, 200, 0)},
+      {"beside the child", {80, 80}, RGB(200, 0, 0)},
+  };
+  const platform::PixelBuffer picture = ComposeWindowPicture(top);
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(picture.At(p.at.x, p.at.y), Opaque(p.expected));
+  }
+  platform::SetNativeContent(covered, false);
+  EXPECT_EQ(picture_at(40, 60), Opaque(RGB(0, 200, 0))) << "the widget gone, the child shows again";
+}
+
 TEST_F(ScreenTest, ScreenPngHoldsTheComposedPicture) {
   platform::SetScreen({64, 48, {0, 0, 64, 48}});
   Painted({8, 8, 40, 30}, RGB(250, 120, 10));

@@ -104,6 +104,37 @@ TEST_F(PresenterDisplay, NativeWidgetFollowsItsChildWindow) {
   EXPECT_EQ(gtk_widget_get_parent(entry_), nullptr) << "gone with the child";
 }
 
+TEST_F(PresenterDisplay, OnlyLayeredWindowsGoOnTheDisplayWithAnAlphaChannel) {
+  GdkScreen* screen = gdk_screen_get_default();
+  GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
+  if (!rgba) GTEST_SKIP() << "the display has no visual with an alpha channel";
+  HWND layered = CreateWindowExW(WS_EX_LAYERED, u"PresenterDisplay", u"Layered", WS_POPUP | WS_VISIBLE, 600, 100, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+  const auto visual_of = [](HWND hwnd) -> GdkVisual* {
+    const gtk::TopLevelWindow* mirror = gtk::detail::Current()->Mirror(hwnd);
+    return mirror ? gtk_widget_get_visual(GTK_WIDGET(mirror->window())) : nullptr;
+  };
+  const auto mapped = [](HWND hwnd) {
+    const gtk::TopLevelWindow* mirror = gtk::detail::Current()->Mirror(hwnd);
+    return mirror && gtk_widget_get_mapped(GTK_WIDGET(mirror->window()));
+  };
+  ASSERT_TRUE(RunUntil([&] { return mapped(top_) && mapped(layered); }));
+  EXPECT_EQ(visual_of(layered), rgba);
+  EXPECT_EQ(visual_of(top_), gdk_screen_get_system_visual(screen)) << "an opaque window";
+
+  // A window whose layering changed while it was off the display is made
+  // again with the visual it needs, and shows as before.
+  for (HWND hwnd : {top_, layered}) ShowWindow(hwnd, SW_HIDE);
+  ASSERT_TRUE(RunUntil([&] { return !mapped(top_) && !mapped(layered); }));
+  SetWindowLongW(layered, GWL_EXSTYLE, 0);
+  SetWindowLongW(top_, GWL_EXSTYLE, WS_EX_LAYERED);
+  for (HWND hwnd : {top_, layered}) ShowWindow(hwnd, SW_SHOWNA);
+  ASSERT_TRUE(RunUntil([&] { return mapped(top_) && mapped(layered); }));
+  EXPECT_EQ(visual_of(top_), rgba);
+  EXPECT_EQ(visual_of(layered), gdk_screen_get_system_visual(screen));
+  DestroyWindow(layered);
+}
+
 TEST_F(PresenterDisplay, WorkAfterTheFirstFrameWaitsForItAndIsDroppedWithItsWindow) {
   HWND hidden = CreateWindowExW(0, u"PresenterDisplay", u"Later", WS_POPUP, 600, 100, 200, 100, nullptr, nullptr,
                                 nullptr, nullptr);
