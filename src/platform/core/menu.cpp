@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/templates.h"
+#include "platform/core/shown_record.h"
 #include "platform/core/window_state.h"
 
 using namespace kavro::platform;
@@ -30,7 +31,7 @@ struct Menus {
   std::uintptr_t next = 0x20000;
   MenuResponder responder;
   MenuResponder presenter;
-  std::vector<MenuRequest> shown;
+  ShownRecord<MenuRequest> shown;
 };
 
 Menus& M() {
@@ -242,7 +243,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   SendMessageW(owner, WM_ENTERMENULOOP, TRUE, 0);
   SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   MenuRequest request{menu, owner, {x, y}, flags, View(menu)};
-  M().shown.push_back(request);
+  M().shown.Add(request);
   // The answer comes from inside the menu's modal loop: timers and posted
   // messages keep being dispatched if the responder lets time pass.
   PushLoopHandler([](MSG& msg) {
@@ -265,7 +266,7 @@ namespace kavro::platform {
 
 MenuResponder SetMenuResponder(MenuResponder responder) { return std::exchange(M().responder, std::move(responder)); }
 void SetMenuPresenter(MenuResponder presenter) { M().presenter = std::move(presenter); }
-std::vector<MenuRequest> TakeShownMenus() { return std::exchange(M().shown, {}); }
+std::vector<MenuRequest> TakeShownMenus() { return M().shown.Take(); }
 
 namespace detail {
 
@@ -280,7 +281,7 @@ void ResetMenus() {
   m.all.clear();
   m.responder = nullptr;
   m.presenter = nullptr;
-  m.shown.clear();
+  m.shown.Clear();
 }
 
 }  // namespace detail

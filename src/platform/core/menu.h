@@ -58,7 +58,8 @@ using MenuResponder = std::function<UINT(const MenuRequest&)>;
 MenuResponder SetMenuResponder(MenuResponder responder);
 // The presenter installs a real pop-up menu here; null restores the headless path.
 void SetMenuPresenter(MenuResponder presenter);
-// Every menu shown since the last call, oldest first; the record is cleared.
+// The menus shown since the last call, oldest first, at most the latest 64;
+// the record is cleared.
 std::vector<MenuRequest> TakeShownMenus();
 
 }  // namespace kavro::platform

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/shown_record.h"
 #include "platform/core/window_state.h"
 
 namespace kavro::platform {
@@ -17,8 +18,8 @@ MessageBoxPresenter& Presenter() {
   return presenter;
 }
 
-std::vector<MessageBoxRequest>& Shown() {
-  static std::vector<MessageBoxRequest> shown;
+detail::ShownRecord<MessageBoxRequest>& Shown() {
+  static detail::ShownRecord<MessageBoxRequest> shown;
   return shown;
 }
 
@@ -42,7 +43,7 @@ MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder) {
   return std::exchange(Responder(), std::move(responder));
 }
 
-std::vector<MessageBoxRequest> TakeShownMessageBoxes() { return std::exchange(Shown(), {}); }
+std::vector<MessageBoxRequest> TakeShownMessageBoxes() { return Shown().Take(); }
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
 
@@ -51,7 +52,7 @@ void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   using namespace kavro::platform;
   MessageBoxRequest request{owner, text ? text : u"", caption ? caption : u"", type};
-  Shown().push_back(request);
+  Shown().Add(request);
   // The box is modal to its owner's top-level window; its loop keeps
   // dispatching timers and posted messages while the answer is awaited.
   HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;

@@ -51,7 +51,8 @@ using MessageBoxResponder = std::function<int(const MessageBoxRequest&)>;
 // returns the previous one.
 MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder);
 
-// Every box shown since the last call, oldest first; the record is cleared.
+// The boxes shown since the last call, oldest first, at most the latest 64;
+// the record is cleared.
 std::vector<MessageBoxRequest> TakeShownMessageBoxes();
 
 // The presenter installs the real dialog here; null restores the headless path.

@@ -16,3 +16,15 @@ TEST(MessageBox, HeadlessBoxesAreRecordedAndAnsweredByTheResponder) {
   EXPECT_EQ(shown[1].type, MB_YESNO);
   EXPECT_TRUE(TakeShownMessageBoxes().empty());
 }
+
+TEST(MessageBox, OnlyTheLatestBoxesAreKeptForWhoeverAsks) {
+  // A client asks the same question at every visit to the game, for as long
+  // as it runs: the record of what was shown must not grow with it.
+  TakeShownMessageBoxes();
+  constexpr int kShown = 1000;
+  for (int i = 0; i < kShown; ++i) MessageBoxW(nullptr, std::u16string(1, char16_t(u'0' + i % 10)).c_str(), u"", MB_OK);
+  const auto shown = TakeShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 64u);
+  EXPECT_EQ(shown.back().text, u"9") << "the last one shown";
+  EXPECT_EQ(shown.front().text, std::u16string(1, char16_t(u'0' + (kShown - 64) % 10)));
+}
