@@ -46,15 +46,19 @@ TopLevelWindow::~TopLevelWindow() {
   if (surface_) cairo_surface_destroy(surface_);
 }
 
-void TopLevelWindow::ChooseVisual() {
-  GtkWidget* w = GTK_WIDGET(window_);
-  GdkScreen* screen = gtk_widget_get_screen(w);
+GdkVisual* TopLevelWindow::WantedVisual() const {
+  GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
   // Only a layered window has pixels to see through. An opaque window with
   // an alpha channel costs every frame: the X server keeps such a window
   // off the screen and blends it on, and a compositor blends it again.
   const bool layered = (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
   GdkVisual* rgba = layered ? gdk_screen_get_rgba_visual(screen) : nullptr;
-  GdkVisual* wanted = rgba ? rgba : gdk_screen_get_system_visual(screen);
+  return rgba ? rgba : gdk_screen_get_system_visual(screen);
+}
+
+void TopLevelWindow::ChooseVisual() {
+  GtkWidget* w = GTK_WIDGET(window_);
+  GdkVisual* wanted = WantedVisual();
   if (gtk_widget_get_visual(w) == wanted) return;
   // The visual is the X window's own: a window made with the other one is
   // made again (it is not on the display now).
@@ -134,6 +138,15 @@ void TopLevelWindow::Sync(bool iconify_instead_of_hiding) {
   if (offset.x != offset_.x || offset.y != offset_.y) {
     offset_ = offset;
     MarkAllPixels();
+  }
+  // A window whose layering changed while on the display leaves it, to come
+  // back below made with the visual it needs now.
+  if (shown_ && gtk_widget_get_visual(GTK_WIDGET(window_)) != WantedVisual()) {
+    gtk_widget_hide(GTK_WIDGET(window_));
+    shown_ = false;
+    requested_.Forget();
+    geometry_dirty_ = true;
+    visibility_dirty_ = true;
   }
   // Leaving full screen comes first, so that the desktop's own restoring of
   // the window does not follow our placement.

@@ -79,6 +79,7 @@ class TopLevelWindow {
   // Before the window goes on the display: an alpha channel for a layered
   // window, none for an opaque one.
   void ChooseVisual();
+  GdkVisual* WantedVisual() const;
   // The part of the window the display window covers, screen coordinates.
   RECT DisplayRect(bool* fullscreen) const;
 

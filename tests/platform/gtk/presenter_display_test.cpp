@@ -132,6 +132,10 @@ TEST_F(PresenterDisplay, OnlyLayeredWindowsGoOnTheDisplayWithAnAlphaChannel) {
   ASSERT_TRUE(RunUntil([&] { return mapped(top_) && mapped(layered); }));
   EXPECT_EQ(visual_of(top_), rgba);
   EXPECT_EQ(visual_of(layered), gdk_screen_get_system_visual(screen));
+
+  // So is one whose layering changes while it is on the display.
+  SetWindowLongW(layered, GWL_EXSTYLE, WS_EX_LAYERED);
+  ASSERT_TRUE(RunUntil([&] { return visual_of(layered) == rgba && mapped(layered); }));
   DestroyWindow(layered);
 }
 
