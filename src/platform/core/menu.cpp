@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/core/templates.h"
 #include "platform/core/shown_record.h"
+#include "platform/core/templates.h"
 #include "platform/core/window_state.h"
 
 using namespace kavro::platform;
