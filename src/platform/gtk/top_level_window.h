@@ -1,9 +1,9 @@
 // One top-level window of the window manager as an undecorated GTK window,
-// with an alpha channel where it is layered: placed at its window rectangle, painting its composed pixels, shaped
-// where it is layered by its visible pixels together with the embedded native
-// widgets shown over them. Changes are marked as they are reported and applied
-// together by Sync, once per turn of the message loop; a change of the native
-// widgets reshapes at once.
+// with an alpha channel where it is layered: placed at its window rectangle,
+// painting its composed pixels, shaped where it is layered by its visible
+// pixels together with the embedded native widgets shown over them. Changes
+// are marked as they are reported and applied together by Sync, once per turn
+// of the message loop; a change of the native widgets reshapes at once.
 #pragma once
 
 // Before GLib, whose TRUE and FALSE are macros.
