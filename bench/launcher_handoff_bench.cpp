@@ -11,7 +11,9 @@
 // The baseline is a plain WebKit view of the maximised game window's client
 // size loading the same game page from a blank page, as the game window's
 // view does, with GLib's loop running the events. Every step starts from a
-// state that has settled for a moment, as a player's click does. Needs a
+// state that has settled for a moment, as a player's click does. The same
+// hand-offs made by two plain GTK windows (plain_handoff.h) show how much of
+// each figure GTK and WebKit take whoever makes the hand-off. Needs a
 // display (xvfb-run) and the demo site, which it starts itself from the build
 // tree (or uses KAVRO_DEMO_SITE_URL when set).
 #include "app/launcher_settings.h"
@@ -31,6 +33,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 #include "browser_bench_support.h"
+#include "plain_handoff.h"
 
 #include <chrono>
 #include <memory>
@@ -113,6 +116,50 @@ void BM_PlainWebKitLoad(benchmark::State& state) {
   gtk_widget_destroy(window);
 }
 BENCHMARK(BM_PlainWebKitLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(7);
+
+// The same hand-offs with two plain windows (plain_handoff.h): what GTK and
+// WebKit alone take to make them, the floor under the client's figures.
+void PlainHandOffToGame(benchmark::State& state, bool newWindow) {
+  const CSize size = GameClientSize();
+  kavro::bench::PlainHandOff plain(g_loginPage, size.cx, size.cy);
+  if (!plain.Open(kLogIn)) {
+    state.SkipWithError("no plain window with the login page");
+    return;
+  }
+  kavro::bench::TimeSteps(state, {[&] { return plain.Click(kClickServer); }, [&] { return plain.GameLoads(); },
+                                  &kavro::bench::RunGLibUntil, [&] {
+                                    const int before = plain.LoginLoads();
+                                    plain.Return();
+                                    if (!kavro::bench::RunGLibUntil([&] { return plain.LoginLoads() > before; }))
+                                      return false;
+                                    if (newWindow) plain.DropGameWindow();
+                                    Settle(&kavro::bench::RunGLibUntil, kPause);
+                                    return true;
+                                  }});
+}
+void BM_PlainHandOffToNewWindow(benchmark::State& state) { PlainHandOffToGame(state, true); }
+void BM_PlainHandOffToWindowAgain(benchmark::State& state) { PlainHandOffToGame(state, false); }
+BENCHMARK(BM_PlainHandOffToNewWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(7);
+BENCHMARK(BM_PlainHandOffToWindowAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(7);
+
+void BM_PlainReturn(benchmark::State& state) {
+  const CSize size = GameClientSize();
+  kavro::bench::PlainHandOff plain(g_loginPage, size.cx, size.cy);
+  if (!plain.Open(kLogIn)) {
+    state.SkipWithError("no plain window with the login page");
+    return;
+  }
+  kavro::bench::TimeSteps(state, {[&] { return plain.Return(); }, [&] { return plain.LoginLoads(); },
+                                  &kavro::bench::RunGLibUntil, [&] {
+                                    const int before = plain.GameLoads();
+                                    plain.Click(kClickServer);
+                                    if (!kavro::bench::RunGLibUntil([&] { return plain.GameLoads() > before; }))
+                                      return false;
+                                    Settle(&kavro::bench::RunGLibUntil, kPause);
+                                    return true;
+                                  }});
+}
+BENCHMARK(BM_PlainReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(7);
 
 // The launcher as the client shows it, logged in on the demo site, with the
 // finished loads of its login page and of the game page counted. The game
