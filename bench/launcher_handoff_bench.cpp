@@ -126,16 +126,16 @@ void PlainHandOffToGame(benchmark::State& state, bool newWindow) {
     state.SkipWithError("no plain window with the login page");
     return;
   }
-  kavro::bench::TimeSteps(state, {[&] { return plain.Click(kClickServer); }, [&] { return plain.GameLoads(); },
-                                  &kavro::bench::RunGLibUntil, [&] {
-                                    const int before = plain.LoginLoads();
-                                    plain.Return();
-                                    if (!kavro::bench::RunGLibUntil([&] { return plain.LoginLoads() > before; }))
-                                      return false;
-                                    if (newWindow) plain.DropGameWindow();
-                                    Settle(&kavro::bench::RunGLibUntil, kPause);
-                                    return true;
-                                  }});
+  kavro::bench::TimeSteps(
+      state, {[&] { return plain.Click(kClickServer); }, [&] { return plain.GameLoads(); }, &kavro::bench::RunGLibUntil,
+              [&] {
+                const int before = plain.LoginLoads();
+                plain.Return();
+                if (!kavro::bench::RunGLibUntil([&] { return plain.LoginLoads() > before; })) return false;
+                if (newWindow) plain.DropGameWindow();
+                Settle(&kavro::bench::RunGLibUntil, kPause);
+                return true;
+              }});
 }
 void BM_PlainHandOffToNewWindow(benchmark::State& state) { PlainHandOffToGame(state, true); }
 void BM_PlainHandOffToWindowAgain(benchmark::State& state) { PlainHandOffToGame(state, false); }
@@ -149,15 +149,15 @@ void BM_PlainReturn(benchmark::State& state) {
     state.SkipWithError("no plain window with the login page");
     return;
   }
-  kavro::bench::TimeSteps(state, {[&] { return plain.Return(); }, [&] { return plain.LoginLoads(); },
-                                  &kavro::bench::RunGLibUntil, [&] {
-                                    const int before = plain.GameLoads();
-                                    plain.Click(kClickServer);
-                                    if (!kavro::bench::RunGLibUntil([&] { return plain.GameLoads() > before; }))
-                                      return false;
-                                    Settle(&kavro::bench::RunGLibUntil, kPause);
-                                    return true;
-                                  }});
+  kavro::bench::TimeSteps(
+      state, {[&] { return plain.Return(); }, [&] { return plain.LoginLoads(); }, &kavro::bench::RunGLibUntil,
+              [&] {
+                const int before = plain.GameLoads();
+                plain.Click(kClickServer);
+                if (!kavro::bench::RunGLibUntil([&] { return plain.GameLoads() > before; })) return false;
+                Settle(&kavro::bench::RunGLibUntil, kPause);
+                return true;
+              }});
 }
 BENCHMARK(BM_PlainReturn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(7);
 

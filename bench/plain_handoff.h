@@ -48,16 +48,16 @@ class PlainHandOff {
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(m_launcherView), m_loginPage.c_str());
     if (!RunGLibUntil([&] { return m_loginLoads->count() > before; })) return false;
     before = m_loginLoads->count();
-    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(m_launcherView), logIn, -1, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(m_launcherView), logIn, -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
     return RunGLibUntil([&] { return m_loginLoads->count() > before; });
   }
 
   // Runs `script` in the login page: the click on a server link.
   Clock::time_point Click(const char* script) {
     const Clock::time_point began = Clock::now();
-    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(m_launcherView), script, -1, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(m_launcherView), script, -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
     return began;
   }
 
@@ -92,8 +92,8 @@ class PlainHandOff {
 
   static GtkWidget* NewView() {
     WebKitSettings* settings = kavro::web::NewViewSettings();
-    GtkWidget* view = GTK_WIDGET(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", kavro::web::SharedWebContext(), "settings", settings, nullptr));
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", kavro::web::SharedWebContext(),
+                                              "settings", settings, nullptr));
     g_object_unref(settings);
     return view;
   }
