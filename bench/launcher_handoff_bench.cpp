@@ -119,13 +119,21 @@ BENCHMARK(BM_PlainWebKitLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 // The same hand-offs with two plain windows (plain_handoff.h): what GTK and
 // WebKit alone take to make them, the floor under the client's figures.
-void PlainHandOffToGame(benchmark::State& state, bool newWindow) {
+
+// The plain windows with the login page, its player logged in; none, and the
+// benchmark skipped, when they could not be shown.
+std::unique_ptr<kavro::bench::PlainHandOff> OpenPlainWindows(benchmark::State& state) {
   const CSize size = GameClientSize();
-  kavro::bench::PlainHandOff plain(g_loginPage, size.cx, size.cy);
-  if (!plain.Open(kLogIn)) {
-    state.SkipWithError("no plain window with the login page");
-    return;
-  }
+  auto plain = std::make_unique<kavro::bench::PlainHandOff>(g_loginPage, size.cx, size.cy);
+  if (plain->Open(kLogIn)) return plain;
+  state.SkipWithError("no plain window with the login page");
+  return nullptr;
+}
+
+void PlainHandOffToGame(benchmark::State& state, bool newWindow) {
+  const auto opened = OpenPlainWindows(state);
+  if (!opened) return;
+  kavro::bench::PlainHandOff& plain = *opened;
   kavro::bench::TimeSteps(
       state, {[&] { return plain.Click(kClickServer); }, [&] { return plain.GameLoads(); }, &kavro::bench::RunGLibUntil,
               [&] {
@@ -143,12 +151,9 @@ BENCHMARK(BM_PlainHandOffToNewWindow)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_PlainHandOffToWindowAgain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(7);
 
 void BM_PlainReturn(benchmark::State& state) {
-  const CSize size = GameClientSize();
-  kavro::bench::PlainHandOff plain(g_loginPage, size.cx, size.cy);
-  if (!plain.Open(kLogIn)) {
-    state.SkipWithError("no plain window with the login page");
-    return;
-  }
+  const auto opened = OpenPlainWindows(state);
+  if (!opened) return;
+  kavro::bench::PlainHandOff& plain = *opened;
   kavro::bench::TimeSteps(
       state, {[&] { return plain.Return(); }, [&] { return plain.LoginLoads(); }, &kavro::bench::RunGLibUntil,
               [&] {
